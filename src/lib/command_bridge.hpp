@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "shell/command.hpp"
+
+namespace tessivar {
+
+// The application's eight commands. Returns nullopt for a name that is not one of them;
+// otherwise runs the command to completion and returns its answer.
+std::optional<shell::Reply> dispatch_command(std::string_view name, const shell::CommandArgs& args);
+
+}  // namespace tessivar

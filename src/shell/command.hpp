@@ -1,0 +1,42 @@
+#pragma once
+
+#include <expected>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+namespace shell {
+
+// Raw bytes sent as the request body in place of JSON arguments.
+struct RawBody {
+  std::string bytes;
+};
+
+using CommandArgs = std::variant<nlohmann::json, RawBody>;
+
+// One answer to the page: a JSON value (a text value travels as a plain string) or an error text.
+using Reply = std::expected<nlohmann::json, std::string>;
+
+// Sends the one answer of a call. Safe to call from any thread; the reply is delivered on the
+// main loop.
+using Responder = std::function<void(Reply)>;
+
+struct CommandCall {
+  std::string name;
+  CommandArgs args;
+  std::map<std::string, std::string> headers;
+  std::string window_label;
+  std::string webview_label;
+  Responder respond;
+};
+
+// The application's one command handler: answers through call.respond and returns true, or
+// returns false for a name it does not know (the shell then answers with its not-found error).
+// Runs on a worker thread, never on the main loop.
+using CommandHandler = std::function<bool(CommandCall&)>;
+
+std::string not_found_error(const std::string& command);
+
+}  // namespace shell

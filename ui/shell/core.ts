@@ -1,0 +1,43 @@
+// Page side of the desktop shell: detection, command calls and on-demand modules.
+
+export type CommandHeaders = Record<string, string>;
+
+export interface InvokeOptions {
+  headers?: CommandHeaders;
+}
+
+interface ShellBridge {
+  invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    __SHELL__?: Record<string, unknown>;
+    __SHELL_BRIDGE__?: ShellBridge;
+  }
+}
+
+/** True when the window carries the shell's public global object; tested anew on every call. */
+export function isInsideShell(): boolean {
+  return typeof window !== "undefined" && window.__SHELL__ !== undefined && window.__SHELL__ !== null;
+}
+
+/** Sends one command through the bridge; rejects with the plain error text. */
+export function invokeCommand<T = unknown>(
+  name: string,
+  args: Record<string, unknown> | Uint8Array = {},
+  options: InvokeOptions = {},
+): Promise<T> {
+  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  if (!bridge) return Promise.reject("The desktop shell is not available.");
+  return bridge.invoke(name, args, options) as Promise<T>;
+}
+
+/** Runs a module loader once needed; rejects with the loader's error. */
+export function loadOnDemand<T>(loader: () => Promise<T>): Promise<T> {
+  try {
+    return loader();
+  } catch (error) {
+    return Promise.reject(error);
+  }
+}
