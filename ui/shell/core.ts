@@ -8,6 +8,7 @@ export interface InvokeOptions {
 
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
+  onCloseRequested(hook: () => unknown): void;
 }
 
 declare global {
@@ -40,4 +41,13 @@ export function loadOnDemand<T>(loader: () => Promise<T>): Promise<T> {
   } catch (error) {
     return Promise.reject(error);
   }
+}
+
+/**
+ * Registers work the shell waits for (bounded by a short time-out) before it closes the window.
+ * Does nothing outside the shell.
+ */
+export function onCloseRequested(hook: () => unknown): void {
+  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  bridge?.onCloseRequested(hook);
 }
