@@ -1,0 +1,234 @@
+#include "shell/builder.hpp"
+
+#include <glib/gstdio.h>
+
+#include "shell/page_scripts.hpp"
+#include "shell/runtime.hpp"
+
+namespace shell {
+namespace {
+
+constexpr guint close_timeout_ms = 2000;
+
+class RunningApp final : public App {
+ public:
+  explicit RunningApp(Runtime& runtime) : runtime_(runtime) {}
+
+  bool has_window(std::string_view label) const override {
+    return runtime_.window && label == runtime_.context.window.label;
+  }
+
+  std::expected<void, std::string> set_appearance(std::string_view label,
+                                                  Appearance appearance) override {
+    if (!has_window(label)) return std::unexpected("no window labelled " + std::string(label));
+    GtkSettings* settings = gtk_widget_get_settings(GTK_WIDGET(runtime_.window));
+    if (!settings) return std::unexpected("no settings for the window");
+    g_object_set(settings, "gtk-application-prefer-dark-theme",
+                 appearance == Appearance::dark ? TRUE : FALSE, nullptr);
+    return {};
+  }
+
+ private:
+  Runtime& runtime_;
+};
+
+std::string with_token(std::string_view script, const std::string& token) {
+  std::string text(script);
+  const std::string placeholder = "__SHELL_TOKEN__";
+  if (const auto at = text.find(placeholder); at != std::string::npos)
+    text.replace(at, placeholder.size(), token);
+  return text;
+}
+
+void add_script(WebKitUserContentManager* manager, const std::string& source) {
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+GObjectPtr<WebKitUserContentManager> content_manager(Runtime& runtime,
+                                                     const std::vector<Plugin>& plugins) {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  for (std::string_view script : runtime.context.page_scripts)
+    add_script(manager.get(), with_token(script, runtime.token));
+  for (const Plugin& plugin : plugins)
+    if (!plugin.page_script.empty()) add_script(manager.get(), std::string(plugin.page_script));
+  connect_bridge(runtime, manager.get());
+  return manager;
+}
+
+WebKitSettings* view_settings(const WindowConfig& window) {
+  return webkit_settings_new_with_settings(
+      "enable-developer-extras", window.devtools.value_or(false) ? TRUE : FALSE,
+      "enable-javascript", window.javascript ? TRUE : FALSE, "javascript-can-access-clipboard",
+      TRUE, "enable-write-console-messages-to-stdout", FALSE, nullptr);
+}
+
+void close_now(Runtime& runtime) {
+  if (runtime.window) gtk_widget_destroy(GTK_WIDGET(runtime.window));
+}
+
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  request_close(*static_cast<Runtime*>(data));
+  return TRUE;
+}
+
+GtkWidget* make_view(Runtime& runtime, WebKitUserContentManager* manager) {
+  GObjectPtr<WebKitSettings> settings(view_settings(runtime.context.window));
+  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(),
+                                 "user-content-manager", manager, "settings", settings.get(),
+                                 "is-controlled-by-automation",
+                                 runtime.options.automation ? TRUE : FALSE, nullptr));
+}
+
+void set_window_icon(GtkWindow* window, const RgbaIcon& icon) {
+  if (icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
+  GBytesPtr bytes(g_bytes_new_static(icon.rgba.data(), icon.rgba.size()));
+  GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                         icon.width, icon.height, icon.width * 4));
+  gtk_window_set_icon(window, pixbuf.get());
+}
+
+void apply_window_config(GtkWindow* window, const WindowConfig& config, int extra_height) {
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, config.inner_size.width,
+                              config.inner_size.height + extra_height);
+  gtk_window_set_resizable(window, config.resizable);
+  gtk_window_set_decorated(window, config.decorations);
+  gtk_window_set_deletable(window, config.closable);
+  gtk_window_set_keep_above(window, config.always_on_top);
+  gtk_window_set_skip_taskbar_hint(window, config.skip_taskbar);
+  gtk_window_set_accept_focus(window, config.focus);
+  if (config.centered) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  if (config.maximized) gtk_window_maximize(window);
+  if (config.fullscreen) gtk_window_fullscreen(window);
+}
+
+std::string start_uri(const WindowConfig& window) {
+  return std::string(asset_scheme) + "://localhost/" + window.start_page;
+}
+
+GtkWidget* on_automation_view(WebKitAutomationSession*, gpointer data) {
+  return GTK_WIDGET(static_cast<Runtime*>(data)->view);
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto& runtime = *static_cast<Runtime*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, runtime.context.identity.product_name.c_str());
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), &runtime);
+}
+
+std::string random_token() {
+  GCharPtr uuid(g_uuid_string_random());
+  return uuid.get();
+}
+
+}  // namespace
+
+void request_close(Runtime& runtime) {
+  if (runtime.closing) return;
+  runtime.closing = true;
+  // The page finishes what it must save first; a page that does not answer cannot block quitting.
+  g_timeout_add(
+      close_timeout_ms,
+      +[](gpointer data) {
+        close_now(*static_cast<Runtime*>(data));
+        return G_SOURCE_REMOVE;
+      },
+      &runtime);
+  webkit_web_view_call_async_javascript_function(
+      runtime.view,
+      "return window.__SHELL_BRIDGE__ ? await window.__SHELL_BRIDGE__.runCloseHooks() : null;", -1,
+      nullptr, nullptr, nullptr, nullptr,
+      +[](GObject* view, GAsyncResult* result, gpointer data) {
+        GError* error = nullptr;
+        GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(view), result, &error));
+        GErrorPtr owned(error);
+        close_now(*static_cast<Runtime*>(data));
+      },
+      &runtime);
+}
+
+Builder& Builder::plugin(Plugin plugin) {
+  plugins_.push_back(std::move(plugin));
+  return *this;
+}
+
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
+  return *this;
+}
+
+Builder& Builder::command_handler(CommandHandler handler) {
+  handler_ = std::move(handler);
+  return *this;
+}
+
+std::expected<void, std::string> Builder::run(AppContext context, RunOptions options) {
+  if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
+
+  Runtime runtime{.context = std::move(context), .options = options};
+  runtime.handler = std::move(handler_);
+  runtime.token = random_token();
+  for (Plugin& plugin : plugins_)
+    for (auto& [operation, command] : plugin.commands)
+      runtime.commands.emplace(plugin.name + "." + operation, std::move(command));
+
+  runtime.web_context.reset(webkit_web_context_new());
+  register_asset_scheme(runtime);
+  if (options.automation) {
+    webkit_web_context_set_automation_allowed(runtime.web_context.get(), TRUE);
+    g_signal_connect(runtime.web_context.get(), "automation-started",
+                     G_CALLBACK(on_automation_started), &runtime);
+  }
+
+  runtime.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_signal_connect(runtime.window, "delete-event", G_CALLBACK(on_delete), &runtime);
+  g_signal_connect(runtime.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     static_cast<Runtime*>(data)->window = nullptr;
+                     gtk_main_quit();
+                   }),
+                   &runtime);
+  GObjectPtr<WebKitUserContentManager> manager = content_manager(runtime, plugins_);
+  runtime.view = WEBKIT_WEB_VIEW(make_view(runtime, manager.get()));
+  g_signal_connect(runtime.view, "close", G_CALLBACK(+[](WebKitWebView*, gpointer data) {
+                     close_now(*static_cast<Runtime*>(data));
+                   }),
+                   &runtime);
+  runtime.host =
+      PluginHost{runtime.window, runtime.view, &runtime.context, &runtime.file_allowance};
+  connect_navigation_policy(runtime);
+  add_builtin_commands(runtime);
+
+  GtkWidget* menu_bar = build_menu_bar(runtime);
+  GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_start(GTK_BOX(column), menu_bar, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(runtime.view), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(runtime.window), column);
+  gtk_widget_show_all(menu_bar);
+  int menu_height = 0;
+  gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
+  apply_window_config(runtime.window, runtime.context.window, menu_height);
+  set_window_icon(runtime.window, runtime.context.default_window_icon);
+
+  if (!options.automation)
+    webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());
+  if (runtime.context.window.visible) gtk_widget_show_all(GTK_WIDGET(runtime.window));
+  gtk_widget_grab_focus(GTK_WIDGET(runtime.view));
+
+  RunningApp app(runtime);
+  if (setup_) {
+    if (auto done = setup_(app); !done) return std::unexpected(done.error());
+  }
+  gtk_main();
+  g_thread_pool_free(runtime.workers, FALSE, TRUE);
+  return {};
+}
+
+}  // namespace shell

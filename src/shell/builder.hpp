@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shell/command.hpp"
+#include "shell/context.hpp"
+#include "shell/plugin.hpp"
+
+namespace shell {
+
+enum class Appearance { light, dark };
+
+// The running application, as the start-up hook sees it.
+class App {
+ public:
+  virtual ~App() = default;
+  virtual bool has_window(std::string_view label) const = 0;
+  virtual std::expected<void, std::string> set_appearance(std::string_view label,
+                                                          Appearance appearance) = 0;
+};
+
+using SetupHook = std::function<std::expected<void, std::string>(App&)>;
+
+struct RunOptions {
+  bool automation = false;  // driven by WebDriver: no start page, views made for the session
+};
+
+class Builder {
+ public:
+  Builder& plugin(Plugin plugin);
+  Builder& setup(SetupHook hook);
+  Builder& command_handler(CommandHandler handler);
+
+  // Builds the application from the context, runs the hook once and enters the main loop.
+  // Returns when the window has closed, or at once with the reason it could not start.
+  std::expected<void, std::string> run(AppContext context, RunOptions options = {});
+
+ private:
+  std::vector<Plugin> plugins_;
+  SetupHook setup_;
+  CommandHandler handler_;
+};
+
+}  // namespace shell

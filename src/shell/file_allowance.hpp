@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace shell {
+
+// Paths the user handed to the application at run time (picked, chosen or dropped). Never stored.
+class FileAllowance {
+ public:
+  void allow_file(const std::filesystem::path& path);
+  void allow_tree(const std::filesystem::path& folder);
+  bool admits(const std::filesystem::path& path) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::filesystem::path> files_;
+  std::vector<std::filesystem::path> trees_;
+};
+
+}  // namespace shell

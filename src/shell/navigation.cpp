@@ -1,0 +1,32 @@
+#include "shell/external_open.hpp"
+#include "shell/runtime.hpp"
+
+namespace shell {
+namespace {
+
+// The window only ever shows the application's own pages (the application uses no frames of
+// other origins); external addresses go to the system's default handler, anything else is refused.
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(navigation);
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool stays = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri &&
+                     (is_local_page(uri) || g_str_equal(uri, "about:blank"));
+  if (stays) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (uri && is_external_scheme(uri)) (void)open_with_default_handler(uri);
+  return TRUE;
+}
+
+}  // namespace
+
+void connect_navigation_policy(Runtime& runtime) {
+  g_signal_connect(runtime.view, "decide-policy", G_CALLBACK(decide_policy), &runtime);
+}
+
+}  // namespace shell

@@ -1,0 +1,82 @@
+// Core page interface: the bridge and the public global object. The shell replaces
+// __SHELL_TOKEN__ with a secret per run, so only this top-level page can send commands.
+(function () {
+  "use strict";
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const channel = handlers && handlers.shell;
+  if (!channel || window.__SHELL_BRIDGE__) return;
+  const token = "__SHELL_TOKEN__";
+  const closeHooks = [];
+
+  function plainError(error) {
+    if (error && typeof error.message === "string") return error.message;
+    return String(error);
+  }
+
+  function encodeArgs(args) {
+    if (args instanceof Uint8Array) return args;
+    if (args instanceof ArrayBuffer) return new Uint8Array(args);
+    if (ArrayBuffer.isView(args)) return new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
+    return JSON.stringify(args === undefined ? {} : args);
+  }
+
+  function invoke(cmd, args, options) {
+    let message;
+    try {
+      message = {
+        token: token,
+        cmd: String(cmd),
+        args: encodeArgs(args),
+        headers: (options && options.headers) || {},
+      };
+    } catch (error) {
+      return Promise.reject(plainError(error));
+    }
+    return channel.postMessage(message).then(
+      (value) => value,
+      (error) => {
+        throw plainError(error);
+      },
+    );
+  }
+
+  function onCloseRequested(hook) {
+    if (typeof hook === "function") closeHooks.push(hook);
+  }
+
+  function runCloseHooks() {
+    return Promise.allSettled(
+      closeHooks.map((hook) => {
+        try {
+          return hook();
+        } catch (error) {
+          return Promise.reject(error);
+        }
+      }),
+    ).then(() => null);
+  }
+
+  const bridge = Object.freeze({ invoke, onCloseRequested, runCloseHooks });
+  Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
+  Object.defineProperty(window, "__SHELL__", {
+    value: { core: Object.freeze({ invoke }) },
+    enumerable: true,
+  });
+})();
+
+// Drag regions: a primary-button press directly on an element marked data-shell-drag-region
+// (any value but "false") moves the window; a double click toggles its maximised size.
+(function () {
+  "use strict";
+  const bridge = window.__SHELL_BRIDGE__;
+  if (!bridge) return;
+  window.addEventListener("mousedown", function (event) {
+    const target = event.target;
+    if (event.button !== 0 || !(target instanceof Element)) return;
+    const marker = target.getAttribute("data-shell-drag-region");
+    if (marker === null || marker === "false") return;
+    event.preventDefault();
+    const command = event.detail === 2 ? "window.toggle_maximize" : "window.start_dragging";
+    bridge.invoke(command, {}).catch(function () {});
+  });
+})();

@@ -1,0 +1,67 @@
+#include "shell/permissions.hpp"
+
+namespace shell {
+
+bool glob_matches(std::string_view pattern, std::string_view text) {
+  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+namespace {
+
+bool grant_matches(const Grant& grant, const Caller& caller) {
+  if (grant.local_pages && !caller.local_page) return false;
+  for (const std::string& pattern : grant.window_patterns)
+    if (glob_matches(pattern, caller.window_label)) return true;
+  for (const std::string& pattern : grant.webview_patterns)
+    if (glob_matches(pattern, caller.webview_label)) return true;
+  return false;
+}
+
+std::string_view plugin_of(std::string_view command) {
+  return command.substr(0, command.find('.'));
+}
+
+}  // namespace
+
+std::expected<GrantedScopes, std::string> check_command(const PermissionTable& table,
+                                                        std::string_view command,
+                                                        const Caller& caller) {
+  const std::string refusal = std::string(command) + " not allowed";
+  if (table.denied.contains(command)) return std::unexpected(refusal + ": the command is denied");
+  const auto allowed = table.allowed.find(command);
+  if (allowed == table.allowed.end()) return std::unexpected(refusal + ": no permission grants it");
+  GrantedScopes scopes;
+  bool kept = false;
+  for (const Grant& grant : allowed->second) {
+    if (!grant_matches(grant, caller)) continue;
+    kept = true;
+    if (grant.command_scope) {
+      if (const auto scope = table.command_scopes.find(*grant.command_scope);
+          scope != table.command_scopes.end())
+        scopes.command.push_back(&scope->second);
+    }
+  }
+  if (!kept) return std::unexpected(refusal + " for this window or page");
+  if (const auto global = table.global_scopes.find(plugin_of(command));
+      global != table.global_scopes.end())
+    scopes.global = &global->second;
+  return scopes;
+}
+
+}  // namespace shell

@@ -1,0 +1,7 @@
+#include "shell/plugins/plugins.hpp"
+
+namespace shell::plugins {
+
+Plugin fs() { return Plugin{.name = "fs"}; }
+
+}  // namespace shell::plugins
