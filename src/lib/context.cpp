@@ -12,8 +12,11 @@ namespace {
 
 ContextFailure failure(std::string message,
                        std::source_location where = std::source_location::current()) {
-  return {std::move(message), std::string(where.file_name()) + ":" + std::to_string(where.line()) +
-                                  ":" + std::to_string(where.column())};
+  std::string_view file = where.file_name();
+  if (const auto source = file.rfind("src/lib/"); source != std::string_view::npos)
+    file.remove_prefix(source);
+  return {std::move(message), std::string(file) + ":" + std::to_string(where.line()) + ":" +
+                                  std::to_string(where.column())};
 }
 
 shell::WindowConfig main_window() {

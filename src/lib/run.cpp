@@ -86,7 +86,7 @@ int start(const StartupOptions& options) {
   auto context = context_on_thread(options);
   if (!context) return startup_failure_status;
 
-  if (auto ran = builder.run(std::move(*context), {.automation = options.automation}); !ran) {
+  if (auto ran = builder.run(std::move(*context), options.run); !ran) {
     std::fprintf(stderr, "error while running the application: %s\n", ran.error().c_str());
     return startup_failure_status;
   }

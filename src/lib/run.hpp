@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "lib/context.hpp"
+#include "shell/builder.hpp"
 
 namespace tessivar {
 
@@ -11,7 +12,7 @@ inline constexpr std::size_t context_thread_stack = 8 * 1024 * 1024;
 
 // What the test build may change about start-up; the application uses the defaults.
 struct StartupOptions {
-  bool automation = false;
+  shell::RunOptions run;
   std::size_t context_stack = context_thread_stack;
   ContextInputs context_inputs;
 };

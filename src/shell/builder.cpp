@@ -55,15 +55,18 @@ GObjectPtr<WebKitUserContentManager> content_manager(Runtime& runtime,
     add_script(manager.get(), with_token(script, runtime.token));
   for (const Plugin& plugin : plugins)
     if (!plugin.page_script.empty()) add_script(manager.get(), std::string(plugin.page_script));
+  for (const std::string& script : runtime.options.extra_page_scripts)
+    add_script(manager.get(), script);
   connect_bridge(runtime, manager.get());
   return manager;
 }
 
-WebKitSettings* view_settings(const WindowConfig& window) {
+WebKitSettings* view_settings(const WindowConfig& window, const RunOptions& options) {
   return webkit_settings_new_with_settings(
       "enable-developer-extras", window.devtools.value_or(false) ? TRUE : FALSE,
       "enable-javascript", window.javascript ? TRUE : FALSE, "javascript-can-access-clipboard",
-      TRUE, "enable-write-console-messages-to-stdout", FALSE, nullptr);
+      TRUE, "enable-write-console-messages-to-stdout", options.console_to_stdout ? TRUE : FALSE,
+      nullptr);
 }
 
 void close_now(Runtime& runtime) {
@@ -76,7 +79,7 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 }
 
 GtkWidget* make_view(Runtime& runtime, WebKitUserContentManager* manager) {
-  GObjectPtr<WebKitSettings> settings(view_settings(runtime.context.window));
+  GObjectPtr<WebKitSettings> settings(view_settings(runtime.context.window, runtime.options));
   return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(),
                                  "user-content-manager", manager, "settings", settings.get(),
                                  "is-controlled-by-automation",

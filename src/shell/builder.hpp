@@ -26,8 +26,11 @@ class App {
 
 using SetupHook = std::function<std::expected<void, std::string>(App&)>;
 
+// What a test build may change about a run; the application uses the defaults.
 struct RunOptions {
   bool automation = false;  // driven by WebDriver: no start page, views made for the session
+  std::vector<std::string> extra_page_scripts;  // injected after the shell's own
+  bool console_to_stdout = false;
 };
 
 class Builder {

@@ -1,5 +1,5 @@
-// Core page interface: the bridge and the public global object. The shell replaces
-// __SHELL_TOKEN__ with a secret per run, so only this top-level page can send commands.
+// Core page interface: the bridge and the public global object. The shell puts a secret of
+// this run in place of the token below, so only this top-level page can send commands.
 (function () {
   "use strict";
   const handlers = window.webkit && window.webkit.messageHandlers;

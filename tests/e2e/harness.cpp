@@ -1,0 +1,56 @@
+// The application for tests: the same start-up over the same libraries, with options the shipped
+// executable does not take.
+//   --automation              driven by WebKitWebDriver
+//   --context-stack BYTES     stack of the context thread
+//   --dev-url URL             development address handed to the context builder
+//   --version TEXT            version text handed to the context builder
+//   --script FILE             a page script added after the shell's own (repeatable)
+//   --console                 page console messages to standard output
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "lib/run.hpp"
+
+namespace {
+
+std::string read_text(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  tessivar::StartupOptions options;
+  std::string dev_url, version;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (flag == "--automation") {
+      options.run.automation = true;
+    } else if (flag == "--console") {
+      options.run.console_to_stdout = true;
+    } else if (flag == "--context-stack" && has_value) {
+      options.context_stack = std::strtoull(argv[++i], nullptr, 10);
+    } else if (flag == "--dev-url" && has_value) {
+      dev_url = argv[++i];
+      options.context_inputs.dev_url = dev_url;
+    } else if (flag == "--version" && has_value) {
+      version = argv[++i];
+      options.context_inputs.version = version;
+    } else if (flag == "--script" && has_value) {
+      options.run.extra_page_scripts.push_back(read_text(argv[++i]));
+    } else {
+      std::cerr << "tessivar-harness: unknown option " << flag << "\n";
+      return 2;
+    }
+  }
+  return tessivar::start(options);
+}

@@ -1,0 +1,102 @@
+import assert from "node:assert/strict";
+import { spawn, execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import { appPath, sleep, startSession, temporaryHome } from "./webdriver.mjs";
+
+describe("the shipped executable", () => {
+  test("opens one window titled with the product name", async () => {
+    const home = temporaryHome();
+    const app = spawn(appPath, [], {
+      env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory" },
+      stdio: "ignore",
+    });
+    try {
+      const id = execFileSync("xdotool", ["search", "--sync", "--name", "^TessiVar Orvel$"], {
+        timeout: 15000,
+      })
+        .toString()
+        .trim()
+        .split("\n")[0];
+      const geometry = execFileSync("xdotool", ["getwindowgeometry", "--shell", id]).toString();
+      assert.match(geometry, /WIDTH=1400\n/);
+      assert.equal(execFileSync("xdotool", ["getwindowname", id]).toString().trim(), "TessiVar Orvel");
+    } finally {
+      app.kill();
+      home.remove();
+    }
+  });
+});
+
+describe("the window's page", () => {
+  let app;
+  before(async () => {
+    app = await startSession();
+    await app.navigate();
+    await app.waitFor("return document.readyState === 'complete'");
+  });
+  after(() => app.close());
+
+  test("shows the start page at 1400 by 900 with the product title", async () => {
+    assert.equal(await app.title(), "TessiVar Orvel");
+    assert.deepEqual(await app.run("return [innerWidth, innerHeight]"), [1400, 900]);
+    assert.equal(await app.run("return document.querySelectorAll('#root').length"), 1);
+  });
+
+  test("carries the public global object and the plugin namespaces, read-only", async () => {
+    const shape = await app.run(`
+      const shell = window.__SHELL__;
+      const names = ["dialog", "fs", "http", "opener"];
+      return {
+        global: typeof shell,
+        namespaces: names.filter((n) => typeof shell[n] === "object"),
+        readOnly: names.every((n) => !Object.getOwnPropertyDescriptor(shell, n).writable),
+      };`);
+    assert.deepEqual(shape, {
+      global: "object",
+      namespaces: ["dialog", "fs", "http", "opener"],
+      readOnly: true,
+    });
+  });
+
+  test("rejects an unknown command with the plain not-found text", async () => {
+    const outcome = await app.run(`
+      try { await window.__SHELL_BRIDGE__.invoke("no_such_command", {}); return "resolved"; }
+      catch (error) { return [typeof error, error]; }`);
+    assert.deepEqual(outcome, ["string", "command no_such_command not found"]);
+  });
+
+  test("alert returns before any message box is closed", async () => {
+    assert.equal(await app.run("alert('Saved'); return 'returned';"), "returned");
+  });
+
+  test("never navigates away from its own pages", async () => {
+    await app.run("location.href = 'https://example.com/'; return null;");
+    await sleep(500);
+    assert.equal(await app.url(), "app://localhost/index.html");
+    await app.run("location.href = 'file:///etc/passwd'; return null;");
+    await sleep(300);
+    assert.equal(await app.url(), "app://localhost/index.html");
+  });
+});
+
+describe("appearance", () => {
+  test("the window is light although the desktop prefers dark", async () => {
+    const { home, remove } = temporaryHome();
+    const config = join(home, "config");
+    mkdirSync(join(config, "gtk-3.0"), { recursive: true });
+    writeFileSync(
+      join(config, "gtk-3.0", "settings.ini"),
+      "[Settings]\ngtk-application-prefer-dark-theme=1\n",
+    );
+    const app = await startSession({ env: { XDG_CONFIG_HOME: config } });
+    try {
+      await app.navigate();
+      assert.equal(await app.run("return matchMedia('(prefers-color-scheme: dark)').matches"), false);
+    } finally {
+      await app.close();
+      remove();
+    }
+  });
+});
