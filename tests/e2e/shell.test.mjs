@@ -21,7 +21,10 @@ describe("the shipped executable", () => {
         .split("\n")[0];
       const geometry = execFileSync("xdotool", ["getwindowgeometry", "--shell", id]).toString();
       assert.match(geometry, /WIDTH=1400\n/);
-      assert.equal(execFileSync("xdotool", ["getwindowname", id]).toString().trim(), "TessiVar Orvel");
+      assert.equal(
+        execFileSync("xdotool", ["getwindowname", id]).toString().trim(),
+        "TessiVar Orvel",
+      );
     } finally {
       app.kill();
       home.remove();
@@ -93,7 +96,10 @@ describe("appearance", () => {
     const app = await startSession({ env: { XDG_CONFIG_HOME: config } });
     try {
       await app.navigate();
-      assert.equal(await app.run("return matchMedia('(prefers-color-scheme: dark)').matches"), false);
+      assert.equal(
+        await app.run("return matchMedia('(prefers-color-scheme: dark)').matches"),
+        false,
+      );
     } finally {
       await app.close();
       remove();

@@ -16,7 +16,8 @@
   function encodeArgs(args) {
     if (args instanceof Uint8Array) return args;
     if (args instanceof ArrayBuffer) return new Uint8Array(args);
-    if (ArrayBuffer.isView(args)) return new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
+    if (ArrayBuffer.isView(args))
+      return new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
     return JSON.stringify(args === undefined ? {} : args);
   }
 

@@ -8,9 +8,11 @@
     value: Object.freeze({
       open: (options) => invoke("dialog.open", options || {}),
       save: (options) => invoke("dialog.save", options || {}),
-      message: (message, options) => invoke("dialog.message", { ...options, message: String(message) }),
+      message: (message, options) =>
+        invoke("dialog.message", { ...options, message: String(message) }),
       ask: (message, options) => invoke("dialog.ask", { ...options, message: String(message) }),
-      confirm: (message, options) => invoke("dialog.confirm", { ...options, message: String(message) }),
+      confirm: (message, options) =>
+        invoke("dialog.confirm", { ...options, message: String(message) }),
     }),
     enumerable: true,
   });

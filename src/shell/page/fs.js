@@ -4,7 +4,8 @@
   const shell = window.__SHELL__;
   if (!shell || shell.fs) return;
   const invoke = shell.core.invoke;
-  const call = (operation) => (path, options) => invoke("fs." + operation, { ...options, path: String(path) });
+  const call = (operation) => (path, options) =>
+    invoke("fs." + operation, { ...options, path: String(path) });
   Object.defineProperty(shell, "fs", {
     value: Object.freeze({
       writeFile: (path, bytes) =>
