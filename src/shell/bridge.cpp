@@ -162,7 +162,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 }  // namespace
 
 void connect_bridge(Runtime& runtime, WebKitUserContentManager* manager) {
-  runtime.workers = g_thread_pool_new(run_application_command, &runtime, 4, FALSE, nullptr);
+  // One worker: the application's commands run off the main loop, in the order they were sent,
+  // so the last save sent is the last one written.
+  runtime.workers = g_thread_pool_new(run_application_command, &runtime, 1, FALSE, nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "shell", nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::shell", G_CALLBACK(on_message),
                    &runtime);

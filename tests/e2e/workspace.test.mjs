@@ -1,0 +1,99 @@
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { describe, test } from "node:test";
+import { sleep, startSession } from "./webdriver.mjs";
+
+const storeOf = (home) => join(home, "Library/Application Support/tessivar");
+const stateOf = (home) => join(storeOf(home), "tessivar_state.json");
+
+const firstStartState = `{
+  "activeNoteId": null,
+  "activeNotebookId": "nb-default",
+  "builtinLabels": [
+    {
+      "color": "#1e6b1e",
+      "id": "rule",
+      "name": "Rule"
+    },
+    {
+      "color": "#1a5098",
+      "id": "fact",
+      "name": "Fact"
+    },
+    {
+      "color": "#b45309",
+      "id": "hypothesis",
+      "name": "Hypothesis"
+    }
+  ],
+  "customLabels": [],
+  "editorFontSize": 16,
+  "notebooks": [
+    {
+      "id": "nb-default",
+      "name": "General"
+    }
+  ],
+  "notes": [],
+  "uploads": [],
+  "version": 3
+}`;
+
+async function openWorkspace(app) {
+  await app.navigate();
+  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
+}
+
+describe("workspace in the real window", () => {
+  test("the first start writes the default workspace at once, pretty and sorted", async () => {
+    const app = await startSession();
+    try {
+      await openWorkspace(app);
+      const path = stateOf(app.home);
+      for (let i = 0; i < 50 && !existsSync(path); ++i) await sleep(100);
+      assert.equal(readFileSync(path, "utf8"), firstStartState);
+    } finally {
+      await app.close();
+    }
+  });
+
+  test("a restart shows the stored workspace and leaves a usable file as it was", async () => {
+    const app = await startSession();
+    try {
+      const stored = firstStartState.replace('"editorFontSize": 16', '"editorFontSize": 20');
+      mkdirSync(storeOf(app.home), { recursive: true });
+      writeFileSync(stateOf(app.home), stored);
+      await openWorkspace(app);
+      await sleep(700);
+      assert.equal(readFileSync(stateOf(app.home), "utf8"), stored);
+    } finally {
+      await app.close();
+    }
+  });
+
+  test("closing the window waits for the page's last save", async () => {
+    const app = await startSession();
+    try {
+      await openWorkspace(app);
+      await app.run(`
+        window.__SHELL_BRIDGE__.onCloseRequested(() =>
+          new Promise((done) => setTimeout(done, 300)).then(() =>
+            window.__SHELL_BRIDGE__.invoke("save_tessivar_state", { state: { closing: "saved" } })));
+        return null;`);
+      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+        .toString()
+        .trim()
+        .split("\n")[0];
+      execFileSync("xdotool", ["key", "--window", window, "ctrl+q"]);
+      for (let i = 0; i < 50; ++i) {
+        if (readFileSync(stateOf(app.home), "utf8").includes("closing")) break;
+        await sleep(100);
+      }
+      assert.equal(readFileSync(stateOf(app.home), "utf8"), '{\n  "closing": "saved"\n}');
+    } finally {
+      await app.close();
+    }
+  });
+});
