@@ -20,8 +20,8 @@ function isObject(value: unknown): value is StoredObject {
   return typeof value === "object" && value !== null && !Array.isArray(value);
 }
 
-function arrayOr<T>(value: unknown, fallback: T[]): T[] {
-  return Array.isArray(value) ? value : fallback;
+function arrayOrEmpty(value: unknown): unknown[] {
+  return Array.isArray(value) ? value : [];
 }
 
 function reset(stored: unknown): StoredReading {
@@ -39,8 +39,8 @@ function repair(stored: StoredObject): WorkspaceState {
   const repaired: StoredObject = {
     ...stored,
     version: workspaceVersion,
-    uploads: arrayOr(stored.uploads, []),
-    customLabels: arrayOr(stored.customLabels, []),
+    uploads: arrayOrEmpty(stored.uploads),
+    customLabels: arrayOrEmpty(stored.customLabels),
     builtinLabels:
       Array.isArray(builtinLabels) && builtinLabels.length > 0 ? builtinLabels : copyDefaultBuiltinLabels(),
     editorFontSize: isEditorFontSize(stored.editorFontSize) ? stored.editorFontSize : defaultEditorFontSize,

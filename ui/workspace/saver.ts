@@ -1,7 +1,7 @@
 // The debounced whole-workspace save.
 import type { WorkspaceState } from "./record";
 
-export const saveDelayMs = 450;
+const saveDelayMs = 450;
 
 export interface WorkspaceSaver {
   /** Restarts the quiet period; when it ends, `state` is sent. */
@@ -13,10 +13,7 @@ export interface WorkspaceSaver {
 }
 
 /** Rejected saves are ignored: the next change sends the whole record again. */
-export function createWorkspaceSaver(
-  send: (state: WorkspaceState) => Promise<unknown>,
-  delayMs = saveDelayMs,
-): WorkspaceSaver {
+export function createWorkspaceSaver(send: (state: WorkspaceState) => Promise<unknown>): WorkspaceSaver {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let pending: WorkspaceState | undefined;
   const inFlight = new Set<Promise<void>>();
@@ -43,7 +40,7 @@ export function createWorkspaceSaver(
     schedule(state) {
       clearTimeout(timer);
       pending = state;
-      timer = setTimeout(sendPending, delayMs);
+      timer = setTimeout(sendPending, saveDelayMs);
     },
     saveNow,
     async flush() {

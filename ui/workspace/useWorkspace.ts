@@ -1,7 +1,7 @@
 // The one current workspace: its load, its update operation and the values derived from it.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { findCurrentNote, effectiveLabels, labelsById, sortNotes } from "./derived";
 import { onCloseRequested } from "../shell/core";
+import { effectiveLabels, findCurrentNote, labelsById, sortNotes } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
 import { loadWorkspace, sendWorkspace } from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
