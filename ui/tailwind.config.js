@@ -20,7 +20,10 @@ export default {
         foreground: tokenColour("foreground"),
         card: { DEFAULT: tokenColour("card"), foreground: tokenColour("card-foreground") },
         primary: { DEFAULT: tokenColour("primary"), foreground: tokenColour("primary-foreground") },
-        secondary: { DEFAULT: tokenColour("secondary"), foreground: tokenColour("secondary-foreground") },
+        secondary: {
+          DEFAULT: tokenColour("secondary"),
+          foreground: tokenColour("secondary-foreground"),
+        },
         muted: { DEFAULT: tokenColour("muted"), foreground: tokenColour("muted-foreground") },
         accent: { DEFAULT: tokenColour("accent"), foreground: tokenColour("accent-foreground") },
         border: tokenColour("border"),

@@ -32,14 +32,23 @@ describe("start page and layout", () => {
     const children = await page.$$eval(".tessivar-root > *", (elements) =>
       elements.map((element) => `${element.tagName.toLowerCase()}.${element.classList[0] ?? ""}`),
     );
-    assert.deepEqual(children, ["link.", "style.", "aside.tessivar-left-panel", "div.flex", "div.flex"]);
+    assert.deepEqual(children, [
+      "link.",
+      "style.",
+      "aside.tessivar-left-panel",
+      "div.flex",
+      "div.flex",
+    ]);
     const fontLink = await page.$eval(".tessivar-root > link", (link) => new URL(link.href));
     assert.equal(fontLink.pathname, "/css2");
     assert.equal(fontLink.search, `?${webFontQuery}`);
     assert.equal(await page.textContent(".tessivar-left-panel span"), "TessiVar Orvel");
 
     const dragRegions = await page.$$eval("[data-shell-drag-region]", (elements) =>
-      elements.map((element) => [element.textContent, element.getAttribute("data-shell-drag-region")]),
+      elements.map((element) => [
+        element.textContent,
+        element.getAttribute("data-shell-drag-region"),
+      ]),
     );
     assert.deepEqual(dragRegions, [
       ["TessiVar Orvel", "true"],

@@ -33,7 +33,11 @@ describe("research panel", () => {
       pointerXs: [0, 1400, 1000, 1121, 1119, 479, 481],
       widths: [920, 280, 400, 280, 281, 920, 919],
     },
-    { window: 500, pointerXs: [0, 500, 190, 230, 179, 181], widths: [320, 280, 310, 280, 320, 319] },
+    {
+      window: 500,
+      pointerXs: [0, 500, 190, 230, 179, 181],
+      widths: [320, 280, 310, 280, 320, 319],
+    },
   ];
   for (const { window, pointerXs, widths } of limits) {
     it(`is dragged between its limits in a ${window} px window`, async () => {
@@ -66,7 +70,11 @@ describe("research panel", () => {
     for (const { keys, toggles } of shortcuts) {
       for (const expectOpen of toggles ? [false, true] : [true]) {
         await page.keyboard.press(keys);
-        assert.equal((await page.$(panel)) !== null, expectOpen, `${keys}, panel open ${expectOpen}`);
+        assert.equal(
+          (await page.$(panel)) !== null,
+          expectOpen,
+          `${keys}, panel open ${expectOpen}`,
+        );
       }
       const prevented = await page.evaluate(() => window.keyDefaultPrevented.splice(0));
       assert.deepEqual(prevented, toggles ? [true, true] : [false], keys);

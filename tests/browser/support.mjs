@@ -65,7 +65,9 @@ function launchBrowser() {
 function installFakeShell({ stored, publicObject, holdLoad }) {
   const calls = [];
   let releaseLoad = () => {};
-  const loadAnswered = holdLoad ? new Promise((resolve) => (releaseLoad = resolve)) : Promise.resolve();
+  const loadAnswered = holdLoad
+    ? new Promise((resolve) => (releaseLoad = resolve))
+    : Promise.resolve();
   window.__fakeShell = { calls, releaseLoad: () => releaseLoad() };
   if (publicObject) window.__SHELL__ = {};
   window.__SHELL_BRIDGE__ = {
@@ -101,7 +103,11 @@ async function openInterface(browser, origin, options = {}) {
   const page = await context.newPage();
   page.setDefaultTimeout(5000);
   if (shell !== "none") {
-    await page.addInitScript(installFakeShell, { stored, publicObject: shell === "inside", holdLoad });
+    await page.addInitScript(installFakeShell, {
+      stored,
+      publicObject: shell === "inside",
+      holdLoad,
+    });
   }
   await page.goto(`${origin}/`);
   if (waitForLayout) await page.waitForSelector(".tessivar-root");
@@ -110,13 +116,18 @@ async function openInterface(browser, origin, options = {}) {
 
 /** Adds markup to the end of the given element, as later features will place it. */
 export function inject(page, selector, html) {
-  return page.$eval(selector, (element, markup) => element.insertAdjacentHTML("beforeend", markup), html);
+  return page.$eval(
+    selector,
+    (element, markup) => element.insertAdjacentHTML("beforeend", markup),
+    html,
+  );
 }
 
 export function computed(page, selector, property, pseudo = null) {
   return page.$eval(
     selector,
-    (element, [name, pseudoElement]) => getComputedStyle(element, pseudoElement).getPropertyValue(name),
+    (element, [name, pseudoElement]) =>
+      getComputedStyle(element, pseudoElement).getPropertyValue(name),
     [property, pseudo],
   );
 }

@@ -93,7 +93,10 @@ describe("theme", () => {
   });
 
   it("uses the configured corner radii", async () => {
-    assert.equal(await computed(page, `button[aria-label="Hide research panel"]`, "border-radius"), "10px");
+    assert.equal(
+      await computed(page, `button[aria-label="Hide research panel"]`, "border-radius"),
+      "10px",
+    );
   });
 });
 
@@ -103,7 +106,10 @@ describe("loading screen", () => {
   it("keeps its written grey until the workspace arrives", async () => {
     const page = await session.open({ holdLoad: true, waitForLayout: false });
     const loading = await page.waitForSelector("text=Loading…");
-    assert.equal(await loading.evaluate((element) => getComputedStyle(element).color), "rgb(107, 107, 107)");
+    assert.equal(
+      await loading.evaluate((element) => getComputedStyle(element).color),
+      "rgb(107, 107, 107)",
+    );
     assert.equal(await page.$(".tessivar-root"), null);
     await page.evaluate(() => window.__fakeShell.releaseLoad());
     await page.waitForSelector(".tessivar-root");

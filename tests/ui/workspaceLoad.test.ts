@@ -21,7 +21,10 @@ const stored = (overrides: Record<string, unknown>) => ({
   ...overrides,
 });
 
-const withDefaults = (overrides: Partial<WorkspaceState>) => ({ ...defaultWorkspace(), ...overrides });
+const withDefaults = (overrides: Partial<WorkspaceState>) => ({
+  ...defaultWorkspace(),
+  ...overrides,
+});
 
 interface LoadCase {
   name: string;

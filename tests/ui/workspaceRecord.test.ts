@@ -1,5 +1,10 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { effectiveLabels, findCurrentNote, labelsById, sortNotes } from "../../ui/workspace/derived";
+import {
+  effectiveLabels,
+  findCurrentNote,
+  labelsById,
+  sortNotes,
+} from "../../ui/workspace/derived";
 import { makeId, timeStamp } from "../../ui/workspace/ids";
 import { defaultWorkspace, type Note } from "../../ui/workspace/record";
 
@@ -65,7 +70,14 @@ describe("derived values", () => {
       note("bad-2", ""),
       note("same-2", "2026-03-01T00:00:00.000Z"),
     ];
-    expect(sortNotes(notes).map((n) => n.id)).toEqual(["new", "same-1", "same-2", "old", "bad-1", "bad-2"]);
+    expect(sortNotes(notes).map((n) => n.id)).toEqual([
+      "new",
+      "same-1",
+      "same-2",
+      "old",
+      "bad-1",
+      "bad-2",
+    ]);
     expect(notes[0].id).toBe("old");
   });
 

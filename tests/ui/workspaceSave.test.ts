@@ -10,7 +10,9 @@ async function mountWithStoredWorkspace() {
   const shell = installFakeShell(async () => structuredClone(storedWorkspace));
   const { result } = await mountWorkspace();
   const update = (fontSize: number) =>
-    act(() => result.current.updateWorkspace((latest) => ({ ...latest, editorFontSize: fontSize })));
+    act(() =>
+      result.current.updateWorkspace((latest) => ({ ...latest, editorFontSize: fontSize })),
+    );
   return { shell, result, update };
 }
 
@@ -37,14 +39,23 @@ describe("debounced save", () => {
   it("applies each change to the result of the one before, in both forms", async () => {
     const { shell, result } = await mountWithStoredWorkspace();
     act(() => {
-      result.current.updateWorkspace((latest) => ({ ...latest, editorFontSize: latest.editorFontSize + 1 }));
-      result.current.updateWorkspace((latest) => ({ ...latest, editorFontSize: latest.editorFontSize + 1 }));
+      result.current.updateWorkspace((latest) => ({
+        ...latest,
+        editorFontSize: latest.editorFontSize + 1,
+      }));
+      result.current.updateWorkspace((latest) => ({
+        ...latest,
+        editorFontSize: latest.editorFontSize + 1,
+      }));
     });
     expect(result.current.workspace?.editorFontSize).toBe(18);
     const replacement = { ...defaultWorkspace(), editorFontSize: 25 };
     act(() => result.current.updateWorkspace(replacement));
     act(() =>
-      result.current.updateWorkspace((latest) => ({ ...latest, editorFontSize: latest.editorFontSize + 1 })),
+      result.current.updateWorkspace((latest) => ({
+        ...latest,
+        editorFontSize: latest.editorFontSize + 1,
+      })),
     );
     vi.advanceTimersByTime(450);
     expect(shell.saves).toEqual([{ ...replacement, editorFontSize: 26 }]);

@@ -20,7 +20,9 @@ export function sortNotes(notes: readonly Note[]): Note[] {
 }
 
 export function effectiveLabels(builtinLabels: unknown): readonly Label[] {
-  return Array.isArray(builtinLabels) && builtinLabels.length > 0 ? builtinLabels : defaultBuiltinLabels;
+  return Array.isArray(builtinLabels) && builtinLabels.length > 0
+    ? builtinLabels
+    : defaultBuiltinLabels;
 }
 
 /** Of two labels with one id, the later wins. */

@@ -3,7 +3,8 @@
 // image toolbar (126), label dialog (100), link dialog (100), delete dialog (130).
 
 /** Full-window backdrop of the label and link dialogs. */
-export const dialogBackdropClasses = "fixed inset-0 z-[100] flex items-center justify-center bg-black/35 p-4";
+export const dialogBackdropClasses =
+  "fixed inset-0 z-[100] flex items-center justify-center bg-black/35 p-4";
 
 /** Full-window backdrop of the graph preview popup and the delete dialog. */
 export const topDialogBackdropClasses =

@@ -42,8 +42,12 @@ function repair(stored: StoredObject): WorkspaceState {
     uploads: arrayOrEmpty(stored.uploads),
     customLabels: arrayOrEmpty(stored.customLabels),
     builtinLabels:
-      Array.isArray(builtinLabels) && builtinLabels.length > 0 ? builtinLabels : copyDefaultBuiltinLabels(),
-    editorFontSize: isEditorFontSize(stored.editorFontSize) ? stored.editorFontSize : defaultEditorFontSize,
+      Array.isArray(builtinLabels) && builtinLabels.length > 0
+        ? builtinLabels
+        : copyDefaultBuiltinLabels(),
+    editorFontSize: isEditorFontSize(stored.editorFontSize)
+      ? stored.editorFontSize
+      : defaultEditorFontSize,
   };
   if (!(Array.isArray(stored.notes) && stored.notes.length > 0)) {
     repaired.notes = [];

@@ -13,7 +13,9 @@ export interface WorkspaceSaver {
 }
 
 /** Rejected saves are ignored: the next change sends the whole record again. */
-export function createWorkspaceSaver(send: (state: WorkspaceState) => Promise<unknown>): WorkspaceSaver {
+export function createWorkspaceSaver(
+  send: (state: WorkspaceState) => Promise<unknown>,
+): WorkspaceSaver {
   let timer: ReturnType<typeof setTimeout> | undefined;
   let pending: WorkspaceState | undefined;
   const inFlight = new Set<Promise<void>>();

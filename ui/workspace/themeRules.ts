@@ -168,6 +168,11 @@ ${root} [class*="placeholder:text-[#9a9a9a]"]::placeholder {
   color: #616161 !important;
 }`;
 
-export const themeRules = [variables, editor, labelSpans, linksImagesChips, panelTextRules(), greys].join(
-  "\n",
-);
+export const themeRules = [
+  variables,
+  editor,
+  labelSpans,
+  linksImagesChips,
+  panelTextRules(),
+  greys,
+].join("\n");

@@ -55,7 +55,17 @@ export function useWorkspace(): WorkspaceView {
   const currentNote = useMemo(() => findCurrentNote(workspace), [workspace]);
   const sortedNotes = useMemo(() => sortNotes(notes ?? []), [notes]);
   const effectiveBuiltinLabels = useMemo(() => effectiveLabels(builtinLabels), [builtinLabels]);
-  const builtinLabelById = useMemo(() => labelsById(effectiveBuiltinLabels), [effectiveBuiltinLabels]);
+  const builtinLabelById = useMemo(
+    () => labelsById(effectiveBuiltinLabels),
+    [effectiveBuiltinLabels],
+  );
 
-  return { workspace, updateWorkspace, currentNote, sortedNotes, effectiveBuiltinLabels, builtinLabelById };
+  return {
+    workspace,
+    updateWorkspace,
+    currentNote,
+    sortedNotes,
+    effectiveBuiltinLabels,
+    builtinLabelById,
+  };
 }
