@@ -1,12 +1,15 @@
+import "react-pdf/dist/Page/AnnotationLayer.css";
+import "react-pdf/dist/Page/TextLayer.css";
+import "./styles.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { TessivarApp } from "./workspace/TessivarApp";
 
-function Loading() {
-  return <div>Loading…</div>;
+const container = document.getElementById("root");
+if (container) {
+  createRoot(container).render(
+    <StrictMode>
+      <TessivarApp />
+    </StrictMode>,
+  );
 }
-
-createRoot(document.getElementById("root")!).render(
-  <StrictMode>
-    <Loading />
-  </StrictMode>,
-);

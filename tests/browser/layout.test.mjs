@@ -1,0 +1,83 @@
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import path from "node:path";
+import { describe, it } from "node:test";
+import { distDir, useBrowser } from "./support.mjs";
+
+const webFontQuery =
+  "family=DM+Sans:ital,wght@0,400;0,500;0,600;1,400&family=DM+Mono:wght@400;500&display=swap";
+
+describe("start page and layout", () => {
+  const session = useBrowser();
+
+  it("builds a start page holding only the script, the style sheet and the root element", async () => {
+    const html = await readFile(path.join(distDir, "index.html"), "utf8");
+    const expected = new RegExp(
+      [
+        `^<!doctype html>\\s*<html lang="en">\\s*<head>`,
+        `<meta charset="UTF-8" />`,
+        `<meta name="viewport" content="width=device-width, initial-scale=1.0" />`,
+        `<title>TessiVar Orvel</title>`,
+        `<script type="module" crossorigin src="/assets/index-[\\w-]{8}\\.js"></script>`,
+        `<link rel="stylesheet" crossorigin href="/assets/index-[\\w-]{8}\\.css">`,
+        `</head>\\s*<body>\\s*<div id="root"></div>\\s*</body>\\s*</html>\\s*$`,
+      ].join("\\s*"),
+      "i",
+    );
+    assert.match(html, expected);
+  });
+
+  it("lays out the font link, theme block, sidebar, centre column and research panel in order", async () => {
+    const page = await session.open();
+    const children = await page.$$eval(".tessivar-root > *", (elements) =>
+      elements.map((element) => `${element.tagName.toLowerCase()}.${element.classList[0] ?? ""}`),
+    );
+    assert.deepEqual(children, [
+      "link.",
+      "style.",
+      "aside.tessivar-left-panel",
+      "div.flex",
+      "div.flex",
+    ]);
+    const fontLink = await page.$eval(".tessivar-root > link", (link) => new URL(link.href));
+    assert.equal(fontLink.pathname, "/css2");
+    assert.equal(fontLink.search, `?${webFontQuery}`);
+    assert.equal(await page.textContent(".tessivar-left-panel span"), "TessiVar Orvel");
+
+    const dragRegions = await page.$$eval("[data-shell-drag-region]", (elements) =>
+      elements.map((element) => [
+        element.textContent,
+        element.getAttribute("data-shell-drag-region"),
+      ]),
+    );
+    assert.deepEqual(dragRegions, [
+      ["TessiVar Orvel", "true"],
+      ["Research panel", "true"],
+      ["", "false"],
+    ]);
+    await page.context().close();
+  });
+
+  it("saves the default workspace at once on the first start inside the shell", async () => {
+    const page = await session.open({ stored: {} });
+    await page.waitForFunction(() => window.__fakeShell.calls.length === 2);
+    const calls = await page.evaluate(() => window.__fakeShell.calls);
+    assert.deepEqual(
+      calls.map((call) => call.name),
+      ["get_tessivar_state", "save_tessivar_state"],
+    );
+    assert.equal(calls[1].args.state.version, 3);
+    assert.equal(calls[1].args.state.editorFontSize, 16);
+    await page.context().close();
+  });
+
+  for (const shell of ["bridge-only", "none"]) {
+    it(`runs as a plain web page without the shell's public object (${shell})`, async () => {
+      const page = await session.open({ shell, stored: { version: 3 } });
+      await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
+      const calls = await page.evaluate(() => window.__fakeShell?.calls ?? []);
+      assert.deepEqual(calls, []);
+      await page.context().close();
+    });
+  }
+});

@@ -1,0 +1,71 @@
+// The one current workspace: its load, its update operation and the values derived from it.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { onCloseRequested } from "../shell/core";
+import { effectiveLabels, findCurrentNote, labelsById, sortNotes } from "./derived";
+import { flushWhenPageHides } from "./flushOnHide";
+import { loadWorkspace, sendWorkspace } from "./persistence";
+import type { Label, Note, WorkspaceState } from "./record";
+import { createWorkspaceSaver } from "./saver";
+
+export type WorkspaceChange = WorkspaceState | ((latest: WorkspaceState) => WorkspaceState);
+
+export interface WorkspaceView {
+  /** Null until the load has finished. */
+  workspace: WorkspaceState | null;
+  updateWorkspace(change: WorkspaceChange): void;
+  currentNote: Note | undefined;
+  sortedNotes: Note[];
+  effectiveBuiltinLabels: readonly Label[];
+  builtinLabelById: Map<string, Label>;
+}
+
+export function useWorkspace(): WorkspaceView {
+  const [workspace, setWorkspace] = useState<WorkspaceState | null>(null);
+  const latest = useRef<WorkspaceState | null>(null);
+  const [saver] = useState(() => createWorkspaceSaver(sendWorkspace));
+  const loadStarted = useRef(false);
+
+  useEffect(() => {
+    if (loadStarted.current) return;
+    loadStarted.current = true;
+    // The shell waits, for a bounded time, for this promise before it closes the window.
+    onCloseRequested(saver.flush);
+    void loadWorkspace(saver).then((loaded) => {
+      latest.current = loaded;
+      setWorkspace(loaded);
+    });
+  }, [saver]);
+
+  useEffect(() => flushWhenPageHides(() => void saver.flush()), [saver]);
+
+  const updateWorkspace = useCallback(
+    (change: WorkspaceChange) => {
+      const previous = latest.current;
+      if (previous === null) return;
+      const next = typeof change === "function" ? change(previous) : change;
+      latest.current = next;
+      setWorkspace(next);
+      saver.schedule(next);
+    },
+    [saver],
+  );
+
+  const notes = workspace?.notes;
+  const builtinLabels = workspace?.builtinLabels;
+  const currentNote = useMemo(() => findCurrentNote(workspace), [workspace]);
+  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [notes]);
+  const effectiveBuiltinLabels = useMemo(() => effectiveLabels(builtinLabels), [builtinLabels]);
+  const builtinLabelById = useMemo(
+    () => labelsById(effectiveBuiltinLabels),
+    [effectiveBuiltinLabels],
+  );
+
+  return {
+    workspace,
+    updateWorkspace,
+    currentNote,
+    sortedNotes,
+    effectiveBuiltinLabels,
+    builtinLabelById,
+  };
+}
