@@ -20,7 +20,9 @@ declare global {
 
 /** True when the window carries the shell's public global object; tested anew on every call. */
 export function isInsideShell(): boolean {
-  return typeof window !== "undefined" && window.__SHELL__ !== undefined && window.__SHELL__ !== null;
+  return (
+    typeof window !== "undefined" && window.__SHELL__ !== undefined && window.__SHELL__ !== null
+  );
 }
 
 /** Sends one command through the bridge; rejects with the plain error text. */
