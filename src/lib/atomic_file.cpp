@@ -1,0 +1,37 @@
+#include "lib/atomic_file.hpp"
+
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include "lib/file_io.hpp"
+#include "lib/os_error.hpp"
+#include "lib/temp_file.hpp"
+
+namespace tessivar {
+
+std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& target,
+                                                         std::string_view bytes,
+                                                         const BeforeReplace& before_replace) {
+  const auto folder = target.has_parent_path() ? target.parent_path() : ".";
+  auto temp = create_temp_file(folder, target.filename().string());
+  if (!temp) return std::unexpected(temp.error());
+
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+      ::fchmod(temp->fd.get(), existing.st_mode & 07777) != 0) {
+    return std::unexpected(last_os_error_text());
+  }
+  if (auto written = write_all(temp->fd.get(), bytes); !written) return written;
+  if (before_replace) {
+    if (auto ready = before_replace(); !ready) return ready;
+  }
+  if (auto synced = sync_file(temp->fd.get()); !synced) return synced;
+  if (auto closed = temp->fd.close(); !closed) return closed;
+  if (::rename(temp->path.c_str(), target.c_str()) != 0) {
+    return std::unexpected(last_os_error_text());
+  }
+  temp->kept = true;
+  return sync_folder(folder);
+}
+
+}  // namespace tessivar

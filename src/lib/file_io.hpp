@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tessivar {
+
+// An owned file descriptor, closed on destruction.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+  ~FileDescriptor();
+
+  int get() const { return fd_; }
+  // Closes now and reports the error close gives, as os_error_text.
+  std::expected<void, std::string> close();
+
+ private:
+  int fd_ = -1;
+};
+
+using FileResult = std::expected<void, std::string>;
+
+// Opens with open(2); failures give the operating system's error text.
+std::expected<FileDescriptor, std::string> open_file(const std::filesystem::path& path, int flags,
+                                                     unsigned mode = 0);
+
+FileResult write_all(int fd, std::string_view bytes);
+
+// Reads until the buffer is full or the file ends; returns the number of bytes read.
+std::expected<std::size_t, std::string> read_full(int fd, std::span<char> buffer);
+
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path);
+
+FileResult sync_file(int fd);
+FileResult sync_folder(const std::filesystem::path& folder);
+
+// stat(2) following links: true for a regular file, false for anything else or a failure.
+bool is_regular_file_at(const std::filesystem::path& path);
+// stat(2) following links succeeds.
+bool can_examine(const std::filesystem::path& path);
+
+}  // namespace tessivar

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tessivar {
+
+// The name to try at each attempt (0, 1, 2, ...), or nullopt when there is none left.
+using NameCandidates = std::function<std::optional<std::string>(unsigned attempt)>;
+
+// Hard-links `source` into `folder` under the first candidate name that no entry bears yet and
+// returns that name. link(2) claims a name atomically and never replaces an entry.
+std::expected<std::string, std::string> link_under_free_name(const std::filesystem::path& source,
+                                                             const std::filesystem::path& folder,
+                                                             const NameCandidates& candidates);
+
+}  // namespace tessivar

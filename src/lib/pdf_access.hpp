@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "shell/command.hpp"
+
+namespace tessivar {
+
+// Answers the whole file at `path` (trimmed) in standard Base64, only when its canonical path
+// lies inside the canonical uploads folder.
+shell::Reply read_local_pdf_base64(const std::string& path);
+
+}  // namespace tessivar

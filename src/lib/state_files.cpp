@@ -1,0 +1,83 @@
+#include "lib/state_files.hpp"
+
+#include <algorithm>
+
+#include "lib/atomic_file.hpp"
+#include "lib/file_io.hpp"
+#include "lib/json_reader.hpp"
+#include "lib/pretty_json.hpp"
+#include "lib/state_backup.hpp"
+#include "lib/store_dir.hpp"
+#include "lib/utf8_check.hpp"
+
+namespace tessivar {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr const char* state_file_name = "tessivar_state.json";
+constexpr const char* notes_file_name = "notes.json";
+constexpr const char* celex_file_name = "saved_celex.json";
+
+shell::Reply read_store_file(const char* name, JsonShape shape, json absent_value) {
+  const auto store = app_store_dir();
+  if (!store) return std::unexpected(store.error());
+  const auto path = *store / name;
+  if (!can_examine(path)) return absent_value;
+  const auto text = read_whole_file(path);
+  if (!text) return std::unexpected(text.error());
+  if (const auto valid = valid_utf8_prefix(*text); valid != text->size()) {
+    return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
+                           std::to_string(valid));
+  }
+  return read_json(*text, shape);
+}
+
+// Runs on the store file's path before the new content replaces it.
+using BeforeReplacing = std::expected<void, std::string> (*)(const std::filesystem::path&);
+
+shell::Reply write_store_file(const char* name, const json& value,
+                              BeforeReplacing before_replace = nullptr) {
+  const auto store = app_store_dir();
+  if (!store) return std::unexpected(store.error());
+  if (auto created = create_folder(*store); !created) return std::unexpected(created.error());
+  const auto path = *store / name;
+  if (auto saved = replace_file_atomically(path, pretty_json(value),
+                                           [&] {
+                                             return before_replace
+                                                        ? before_replace(path)
+                                                        : std::expected<void, std::string>();
+                                           });
+      !saved) {
+    return std::unexpected(saved.error());
+  }
+  return json(nullptr);
+}
+
+}  // namespace
+
+shell::Reply get_tessivar_state() {
+  return read_store_file(state_file_name, JsonShape::any, json::object());
+}
+
+shell::Reply save_tessivar_state(const json& state) {
+  return write_store_file(state_file_name, state, keep_unusable_state_aside);
+}
+
+shell::Reply get_notes() {
+  return read_store_file(notes_file_name, JsonShape::object_of_texts, json::object());
+}
+
+shell::Reply save_notes(const json& notes) { return write_store_file(notes_file_name, notes); }
+
+shell::Reply get_saved_celex() {
+  return read_store_file(celex_file_name, JsonShape::array_of_texts, json::array());
+}
+
+shell::Reply save_saved_celex(std::vector<std::string> celexes) {
+  std::sort(celexes.begin(), celexes.end());
+  celexes.erase(std::unique(celexes.begin(), celexes.end()), celexes.end());
+  return write_store_file(celex_file_name, json(std::move(celexes)));
+}
+
+}  // namespace tessivar

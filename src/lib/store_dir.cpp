@@ -1,0 +1,69 @@
+#include "lib/store_dir.hpp"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "lib/file_copy.hpp"
+#include "lib/file_io.hpp"
+#include "lib/os_error.hpp"
+
+namespace tessivar {
+namespace {
+
+std::optional<std::filesystem::path> user_database_home() {
+  long size_hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size_hint > 0 ? static_cast<std::size_t>(size_hint) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
+  return std::filesystem::path(found->pw_dir);
+}
+
+std::optional<std::filesystem::path> home_directory() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home);
+  return user_database_home();
+}
+
+}  // namespace
+
+std::expected<void, std::string> create_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return std::unexpected(os_error_text(error.value()));
+  return {};
+}
+
+void migrate_legacy_store(const std::filesystem::path& legacy_folder,
+                          const std::filesystem::path& store_folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(legacy_folder, error)) return;
+  for (const char* name : {"saved_celex.json", "notes.json"}) {
+    const auto legacy_file = legacy_folder / name;
+    if (!can_examine(legacy_file) || can_examine(store_folder / name)) continue;
+    (void)copy_into_folder(legacy_file, store_folder, [name](unsigned attempt) {
+      return attempt == 0 ? std::optional<std::string>(name) : std::nullopt;
+    });
+  }
+}
+
+std::expected<std::filesystem::path, std::string> app_store_dir() {
+  const auto home = home_directory();
+  if (!home) return std::unexpected(no_data_directory_error);
+  const auto support = *home / "Library" / "Application Support";
+  auto store = support / "tessivar";
+  if (can_examine(store)) return store;
+  if (auto created = create_folder(store); !created) return std::unexpected(created.error());
+  migrate_legacy_store(support / "lirma", store);
+  return store;
+}
+
+}  // namespace tessivar

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "lib/file_io.hpp"
+
+namespace tessivar {
+
+// A new file under a random hidden name, open for writing and removed again on destruction
+// unless it has been moved away (kept).
+struct TempFile {
+  TempFile() = default;
+  TempFile(TempFile&& other) noexcept
+      : fd(std::move(other.fd)), path(std::exchange(other.path, {})), kept(other.kept) {}
+  TempFile& operator=(TempFile&&) = delete;
+  ~TempFile();
+
+  FileDescriptor fd;
+  std::filesystem::path path;
+  bool kept = false;
+};
+
+// Creates the file in `folder` with O_EXCL, mode 0666 before the umask; `stem` starts its name.
+std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder,
+                                                      std::string_view stem);
+
+}  // namespace tessivar
