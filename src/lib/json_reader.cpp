@@ -108,8 +108,19 @@ class ShapedBuilder {
                       : text_name;
     if (kind == expected) return true;
     error_ = "type error: expected " + std::string(expected) + ", found " + std::string(kind) +
-             " " + position_text(text_, *consumed_);
+             " " + position_text(text_, value_end(kind));
     return false;
+  }
+
+  // Characters up to the last one of the value just read. The reader looks one character past a
+  // number, unless the number ends the text.
+  std::size_t value_end(std::string_view kind) const {
+    const std::size_t consumed = *consumed_;
+    if (kind != number_name || consumed == 0) return consumed;
+    const char last = text_[consumed - 1];
+    const bool ends_number = (last >= '0' && last <= '9') || last == '.' || last == 'e' ||
+                             last == 'E' || last == '+' || last == '-';
+    return ends_number ? consumed : consumed - 1;
   }
 
   json* place(json&& value) {

@@ -1,0 +1,141 @@
+#include "lib/state_files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "temp_home.hpp"
+
+namespace tessivar::testing {
+namespace {
+
+using json = nlohmann::json;
+
+class StateFiles : public TempHome {
+ protected:
+  fs::path state_file() const { return store() / "tessivar_state.json"; }
+};
+
+TEST_F(StateFiles, StateRoundTripsWithSortedKeysAtEveryDepth) {
+  const json state = json::parse(R"({"version": 3,
+    "notes": [{"title": "T", "id": "note-1", "bodyHtml": "<p class=\"x\">a</p>"}],
+    "activeNoteId": "note-1", "Zeta": 1})");
+  ASSERT_EQ(call("save_tessivar_state", {{"state", state}}).value(), nullptr);
+  EXPECT_EQ(read_file(state_file()),
+            "{\n  \"Zeta\": 1,\n  \"activeNoteId\": \"note-1\",\n  \"notes\": [\n    {\n"
+            "      \"bodyHtml\": \"<p class=\\\"x\\\">a</p>\",\n      \"id\": \"note-1\",\n"
+            "      \"title\": \"T\"\n    }\n  ],\n  \"version\": 3\n}");
+  EXPECT_EQ(call("get_tessivar_state").value(), state);
+}
+
+TEST_F(StateFiles, AnyValueIsStoredAsItIs) {
+  for (const json& value : {json(nullptr), json::array({1, "a"}), json("text"), json::object()}) {
+    ASSERT_TRUE(call("save_tessivar_state", {{"state", value}}).has_value());
+    EXPECT_EQ(call("get_tessivar_state").value(), value);
+  }
+  EXPECT_EQ(read_file(state_file()), "{}");
+}
+
+TEST_F(StateFiles, SavedCelexIsSortedByBytesWithoutRepeats) {
+  ASSERT_TRUE(call("save_saved_celex", {{"celexes", {"b", "a", "b", "B", ""}}}).has_value());
+  EXPECT_EQ(read_file(store() / "saved_celex.json"), "[\n  \"\",\n  \"B\",\n  \"a\",\n  \"b\"\n]");
+  EXPECT_EQ(call("get_saved_celex").value(), json({"", "B", "a", "b"}));
+}
+
+TEST_F(StateFiles, NotesRoundTrip) {
+  ASSERT_TRUE(call("save_notes", {{"notes", {{"62019CJ0001", "note"}, {"b", ""}}}}).has_value());
+  EXPECT_EQ(call("get_notes").value(), json({{"62019CJ0001", "note"}, {"b", ""}}));
+}
+
+TEST_F(StateFiles, AbsentFilesGiveDefaultsWithoutCreatingThem) {
+  EXPECT_EQ(call("get_tessivar_state").value(), json::object());
+  EXPECT_EQ(call("get_notes").value(), json::object());
+  EXPECT_EQ(call("get_saved_celex").value(), json::array());
+  EXPECT_TRUE(fs::is_empty(store()));
+}
+
+struct ReadCase {
+  const char* name;
+  const char* command;
+  const char* file;
+  std::string content;
+  std::string error;
+};
+
+class UnreadableFiles : public StateFiles, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(UnreadableFiles, AnswerTheReadersMessageAndStayUntouched) {
+  const auto& param = GetParam();
+  write_file(store() / param.file, param.content);
+  const auto reply = call(param.command);
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), param.error);
+  EXPECT_EQ(read_file(store() / param.file), param.content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableFiles,
+    ::testing::Values(
+        ReadCase{"empty", "get_tessivar_state", "tessivar_state.json", "",
+                 "syntax error while parsing value - unexpected end of input; expected '[', '{', "
+                 "or a literal at line 1, column 1"},
+        ReadCase{"trailing_comma", "get_tessivar_state", "tessivar_state.json", "{\n  \"a\": 1,\n}",
+                 "syntax error while parsing object key - unexpected '}'; expected string literal "
+                 "at line 3, column 1"},
+        ReadCase{"not_utf8", "get_tessivar_state", "tessivar_state.json", "{\"a\": \"\xff\"}",
+                 "File is not valid UTF-8: invalid byte sequence at offset 7"},
+        ReadCase{"number_overflow", "get_tessivar_state", "tessivar_state.json", "[1e400]",
+                 "number overflow parsing '1e400' at line 1, column 6"},
+        ReadCase{"celex_object", "get_saved_celex", "saved_celex.json", "{\"a\": \"b\"}",
+                 "type error: expected an array, found an object at line 1, column 1"},
+        ReadCase{"celex_number_element", "get_saved_celex", "saved_celex.json",
+                 "[\n  \"a\",\n  12\n]",
+                 "type error: expected a text, found a number at line 3, column 4"},
+        ReadCase{"notes_number_at_end", "get_notes", "notes.json", "12",
+                 "type error: expected an object, found a number at line 1, column 2"},
+        ReadCase{"notes_value_null", "get_notes", "notes.json", "{\"a\": null}",
+                 "type error: expected a text, found null at line 1, column 10"},
+        ReadCase{"notes_array", "get_notes", "notes.json", "[]",
+                 "type error: expected an object, found an array at line 1, column 1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StateFiles, DuplicateKeysKeepTheLastOne) {
+  write_file(state_file(), R"({"a": 1, "a": {"b": 2}})");
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"a", {{"b", 2}}}}));
+}
+
+TEST_F(StateFiles, AFolderInPlaceOfTheFileAnswersTheOsError) {
+  fs::create_directories(store() / "notes.json");
+  EXPECT_EQ(call("get_notes").error(), "Is a directory (os error 21)");
+  const auto saved = call("save_notes", {{"notes", json::object()}});
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_NE(saved.error().find("(os error "), std::string::npos);
+  EXPECT_TRUE(fs::is_directory(store() / "notes.json"));
+}
+
+TEST_F(StateFiles, ANewFileGetsDefaultPermissionsAndAnOldOneKeepsItsOwn) {
+  const mode_t old_mask = ::umask(022);
+  ASSERT_TRUE(call("save_notes", {{"notes", json::object()}}).has_value());
+  EXPECT_EQ(fs::status(store() / "notes.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                fs::perms::others_read);
+  fs::permissions(store() / "notes.json", fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(call("save_notes", {{"notes", json::object()}}).has_value());
+  EXPECT_EQ(fs::status(store() / "notes.json").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+  ::umask(old_mask);
+}
+
+TEST_F(StateFiles, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  ASSERT_TRUE(call("save_notes", {{"notes", {{"a", "old"}}}}).has_value());
+  fs::permissions(store(), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto saved = call("save_notes", {{"notes", {{"a", "new"}}}});
+  fs::permissions(store(), fs::perms::owner_all);
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), "Permission denied (os error 13)");
+  EXPECT_EQ(call("get_notes").value(), json({{"a", "old"}}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(store()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace tessivar::testing
