@@ -22,7 +22,8 @@ void append_base64(std::string& out, std::string_view bytes) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t whole_groups = bytes.size() / 3;
   const std::size_t rest = bytes.size() % 3;
-  out.resize_and_overwrite(start + base64_length(bytes.size()), [&](char* data, std::size_t size) {
+  const std::size_t size = start + base64_length(bytes.size());
+  out.resize_and_overwrite(size, [&](char* data, std::size_t) {
     char* p = data + start;
     for (std::size_t g = 0; g < whole_groups; ++g, in += 3, p += 4) {
       const std::uint32_t triple =

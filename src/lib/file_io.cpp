@@ -76,8 +76,8 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
   std::string error;
   for (;;) {
-    bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t size) {
-      const auto got = read_full(file->get(), std::span(data + length, size - length));
+    bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t) {
+      const auto got = read_full(file->get(), std::span(data + length, capacity - length));
       if (!got) {
         error = got.error();
         return length;

@@ -1,0 +1,115 @@
+#include "lib/pdf_access.hpp"
+
+#include <gtest/gtest.h>
+
+#include "lib/base64.hpp"
+#include "temp_home.hpp"
+
+namespace tessivar::testing {
+namespace {
+
+using json = nlohmann::json;
+
+TEST(Base64, StandardPaddedAlphabet) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
+      {std::string("\xfb\xff\xbf", 3), "+/+/"},
+      {std::string("\0\0\0", 3), "AAAA"},
+      {"%PDF-1.7 doc", "JVBERi0xLjcgZG9j"}};
+  for (const auto& [bytes, text] : cases) EXPECT_EQ(base64_encode(bytes), text) << text;
+
+  std::string pieces;
+  append_base64(pieces, "foo");
+  append_base64(pieces, "ba");
+  EXPECT_EQ(pieces, "Zm9vYmE=");
+}
+
+class PdfAccess : public TempHome {
+ protected:
+  void SetUp() override {
+    TempHome::SetUp();
+    write_file(uploads() / "doc.pdf", "%PDF-1.7 doc");
+    write_file(home / "outside.pdf", "%PDF-1.7 outside");
+  }
+
+  shell::Reply read(const std::string& path) {
+    return call("read_local_pdf_base64", {{"path", path}});
+  }
+
+  const std::string doc_base64 = base64_encode("%PDF-1.7 doc");
+};
+
+TEST_F(PdfAccess, ServesFilesInsideUploads) {
+  EXPECT_EQ(read((uploads() / "doc.pdf").string()).value(), doc_base64);
+  EXPECT_EQ(read("  " + (uploads() / "doc.pdf").string() + "\n").value(), doc_base64);
+  const auto dotted = store() / ".." / "tessivar" / "uploads" / "." / "doc.pdf";
+  EXPECT_EQ(read(dotted.string()).value(), doc_base64);
+  write_file(uploads() / "sub" / "empty.docx", "");
+  EXPECT_EQ(read((uploads() / "sub" / "empty.docx").string()).value(), "");
+  write_file(uploads() / "three", "abc");
+  EXPECT_EQ(read((uploads() / "three").string()).value(), "YWJj");
+}
+
+TEST_F(PdfAccess, ALinkOutsidePointingInIsServed) {
+  fs::create_symlink(uploads() / "doc.pdf", home / "shortcut.pdf");
+  EXPECT_EQ(read((home / "shortcut.pdf").string()).value(), doc_base64);
+}
+
+TEST_F(PdfAccess, ServesALargeFileWhole) {
+  std::string bytes(3 * (1 << 20) + 7, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
+  write_file(uploads() / "large.pdf", bytes);
+  EXPECT_EQ(read((uploads() / "large.pdf").string()).value(), base64_encode(bytes));
+}
+
+struct RefusalCase {
+  const char* name;
+  std::string path;  // relative to the temporary home unless empty or blank
+  std::string error;
+};
+
+class PdfRefusals : public PdfAccess, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(PdfRefusals, AnswerTheirText) {
+  fs::create_directories(support() / "tessivar" / "uploads2");
+  write_file(support() / "tessivar" / "uploads2" / "doc.pdf", "%PDF");
+  fs::create_symlink(home / "outside.pdf", uploads() / "escape.pdf");
+  const auto& path = GetParam().path;
+  const auto reply =
+      read(path.find_first_not_of(" \t\n") == std::string::npos ? path : (home / path).string());
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfRefusals,
+    ::testing::Values(
+        RefusalCase{"empty", "", "Empty path"}, RefusalCase{"blank", " \n\t ", "Empty path"},
+        RefusalCase{"missing", "Library/Application Support/tessivar/uploads/none.pdf",
+                    "PDF file not found"},
+        RefusalCase{"uploads_folder", "Library/Application Support/tessivar/uploads",
+                    "PDF file not found"},
+        RefusalCase{"outside", "outside.pdf", "PDF must be inside Tessivar uploads"},
+        RefusalCase{"sibling_folder", "Library/Application Support/tessivar/uploads2/doc.pdf",
+                    "PDF must be inside Tessivar uploads"},
+        RefusalCase{"link_inside_pointing_out",
+                    "Library/Application Support/tessivar/uploads/escape.pdf",
+                    "PDF must be inside Tessivar uploads"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PdfAccess, AMissingFileIsNotFoundBeforeTheStoreIsLookedAt) {
+  // With HOME inside a file the store folder could not be created.
+  write_file(home / "file", "");
+  ::setenv("HOME", (home / "file").c_str(), 1);
+  EXPECT_EQ(read((home / "none.pdf").string()).error(), "PDF file not found");
+  EXPECT_EQ(read((home / "outside.pdf").string()).error(), "Not a directory (os error 20)");
+}
+
+}  // namespace
+}  // namespace tessivar::testing
