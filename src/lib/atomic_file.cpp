@@ -1,5 +1,6 @@
 #include "lib/atomic_file.hpp"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 
@@ -10,7 +11,7 @@
 namespace tessivar {
 
 std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& target,
-                                                         std::string_view bytes,
+                                                         const ContentWriter& write_content,
                                                          const BeforeReplace& before_replace) {
   const auto folder = target.has_parent_path() ? target.parent_path() : ".";
   auto temp = create_temp_file(folder, target.filename().string());
@@ -21,7 +22,9 @@ std::expected<void, std::string> replace_file_atomically(const std::filesystem::
       ::fchmod(temp->fd.get(), existing.st_mode & 07777) != 0) {
     return std::unexpected(last_os_error_text());
   }
-  if (auto written = write_all(temp->fd.get(), bytes); !written) return written;
+  if (auto written = write_content(temp->fd.get()); !written) return written;
+  // Start the disk writes now, so that they overlap whatever runs before the flush.
+  (void)::sync_file_range(temp->fd.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
   if (before_replace) {
     if (auto ready = before_replace(); !ready) return ready;
   }

@@ -1,28 +1,17 @@
 #include "lib/json_outline.hpp"
 
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "lib/file_io.hpp"
 #include "lib/js_number.hpp"
+#include "lib/plain_text.hpp"
 #include "lib/utf8_check.hpp"
 
 namespace tessivar {
 namespace {
-
-constexpr std::uint64_t repeat_byte(unsigned char byte) { return 0x0101010101010101ull * byte; }
-
-// True when any of the eight bytes is below 0x20, '"', '\\' or outside ASCII.
-bool has_special_byte(std::uint64_t word) {
-  const auto has_zero = [](std::uint64_t v) {
-    return (v - repeat_byte(0x01)) & ~v & repeat_byte(0x80);
-  };
-  const std::uint64_t below_space = (word - repeat_byte(0x20)) & ~word & repeat_byte(0x80);
-  return (below_space | has_zero(word ^ repeat_byte('"')) | has_zero(word ^ repeat_byte('\\')) |
-          (word & repeat_byte(0x80))) != 0;
-}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -33,37 +22,125 @@ int hex_value(char c) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+bool is_number_byte(char c) {
+  return is_digit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// '-'? ('0' | [1-9][0-9]*) ('.' [0-9]+)? ([eE] [+-]? [0-9]+)?, and within the double range.
+bool is_json_number(std::string_view token) {
+  std::size_t i = 0;
+  const auto digits_from = [&](std::size_t k) {
+    while (k < token.size() && is_digit(token[k])) ++k;
+    return k;
+  };
+  if (i < token.size() && token[i] == '-') ++i;
+  if (i >= token.size() || !is_digit(token[i])) return false;
+  i = token[i] == '0' ? i + 1 : digits_from(i);
+  bool whole = true;
+  if (i < token.size() && token[i] == '.') {
+    const std::size_t fraction_end = digits_from(i + 1);
+    if (fraction_end == i + 1) return false;
+    i = fraction_end;
+    whole = false;
+  }
+  if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+    ++i;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
+    const std::size_t exponent_end = digits_from(i);
+    if (exponent_end == i) return false;
+    i = exponent_end;
+    whole = false;
+  }
+  if (i != token.size()) return false;
+  // Up to 19 digits always fit a 64-bit integer; anything else must fit a double.
+  constexpr std::size_t always_integer_length = 19;
+  if (whole && token.size() - (token[0] == '-') <= always_integer_length) return true;
+  return std::isfinite(decimal_text_to_double(token));
+}
+
+// The text seen through a window: the whole of it, or an open file read piece by piece. Parts
+// of the text can be captured as they pass.
+class Window {
+ public:
+  explicit Window(std::string_view whole) : data_(whole.data()), end_(whole.size()) {}
+  explicit Window(int fd) : fd_(fd), buffer_(piece_size), data_(buffer_.data()) {}
+
+  // Makes n bytes available from the position, unless the text ends first.
+  bool ensure(std::size_t n) { return end_ - at_ >= n || refill(n); }
+  std::string_view available() const { return {data_ + at_, end_ - at_}; }
+  char front() const { return data_[at_]; }
+  void advance(std::size_t n) { at_ += n; }
+  bool failed() const { return failed_; }
+
+  void start_capture() {
+    captured_.clear();
+    capture_from_ = at_;
+    capturing_ = true;
+  }
+  std::string end_capture() {
+    captured_.append(data_ + capture_from_, at_ - capture_from_);
+    capturing_ = false;
+    return std::move(captured_);
+  }
+
+ private:
+  static constexpr std::size_t piece_size = 256 << 10;
+
+  bool refill(std::size_t n) {
+    if (fd_ < 0 || failed_) return false;
+    if (capturing_) {
+      captured_.append(data_ + capture_from_, at_ - capture_from_);
+      capture_from_ = 0;
+    }
+    std::memmove(buffer_.data(), buffer_.data() + at_, end_ - at_);
+    end_ -= at_;
+    at_ = 0;
+    while (end_ < n) {
+      const auto got = read_full(fd_, std::span(buffer_.data() + end_, buffer_.size() - end_));
+      if (!got) failed_ = true;
+      if (!got || *got == 0) return false;
+      end_ += *got;
+    }
+    return true;
+  }
+
+  int fd_ = -1;
+  std::vector<char> buffer_;
+  const char* data_;
+  std::size_t at_ = 0, end_ = 0;
+  bool failed_ = false;
+  bool capturing_ = false;
+  std::size_t capture_from_ = 0;
+  std::string captured_;
+};
+
 class Scanner {
  public:
-  explicit Scanner(std::string_view text) : text_(text) {}
+  explicit Scanner(Window& window) : w_(window) {}
 
   std::optional<JsonOutline> run() {
-    if (text_.starts_with("\xEF\xBB\xBF")) at_ = 3;
+    if (w_.ensure(3) && w_.available().starts_with("\xEF\xBB\xBF")) w_.advance(3);
     JsonOutline outline;
     std::vector<bool> open_is_object;
-    std::size_t member_start = 0;
     bool member_is_version = false;
 
     // Each turn reads one value; containers push and continue with their first item.
     for (;;) {
       skip_space();
-      if (at_ >= text_.size()) return std::nullopt;
+      if (!w_.ensure(1)) return std::nullopt;
       const bool top_level = open_is_object.empty();
-      const char c = text_[at_];
+      const char c = w_.front();
       if (c == '{' || c == '[') {
-        ++at_;
+        w_.advance(1);
         skip_space();
-        const char closing = c == '{' ? '}' : ']';
-        if (at_ < text_.size() && text_[at_] == closing) {
-          ++at_;
+        if (w_.ensure(1) && w_.front() == (c == '{' ? '}' : ']')) {
+          w_.advance(1);
           if (top_level) outline.is_empty_object = outline.is_object = c == '{';
         } else {
           if (top_level) outline.is_object = c == '{';
           open_is_object.push_back(c == '{');
-          if (c == '{' && !member_key(open_is_object.size() == 1, member_is_version)) {
-            return std::nullopt;
-          }
-          if (open_is_object.size() == 1) member_start = at_;
+          if (c == '{' && !member_key(top_level, member_is_version)) return std::nullopt;
+          if (top_level && member_is_version) w_.start_capture();
           continue;
         }
       } else if (!scalar()) {
@@ -72,48 +149,50 @@ class Scanner {
 
       // After a value: close containers, or move to the next item.
       for (;;) {
-        if (open_is_object.size() == 1 && open_is_object[0] && member_is_version) {
-          outline.version = text_.substr(member_start, at_ - member_start);
-        }
+        const bool ends_top_member = open_is_object.size() == 1 && open_is_object[0];
+        if (ends_top_member && member_is_version) outline.version = w_.end_capture();
         skip_space();
         if (open_is_object.empty()) {
-          if (at_ != text_.size()) return std::nullopt;
+          if (w_.ensure(1) || w_.failed()) return std::nullopt;
           return outline;
         }
-        if (at_ >= text_.size()) return std::nullopt;
+        if (!w_.ensure(1)) return std::nullopt;
         const bool in_object = open_is_object.back();
-        const char next = text_[at_++];
+        const char next = w_.front();
+        w_.advance(1);
         if (next == ',') {
           if (in_object && !member_key(open_is_object.size() == 1, member_is_version)) {
             return std::nullopt;
           }
           skip_space();
-          if (open_is_object.size() == 1) member_start = at_;
+          if (ends_top_member && member_is_version) w_.start_capture();
           break;
         }
         if (next != (in_object ? '}' : ']')) return std::nullopt;
         open_is_object.pop_back();
+        if (open_is_object.empty()) member_is_version = false;
       }
     }
   }
 
  private:
   void skip_space() {
-    while (at_ < text_.size()) {
-      const char c = text_[at_];
+    while (w_.ensure(1)) {
+      const char c = w_.front();
       if (c != ' ' && c != '\n' && c != '\r' && c != '\t') return;
-      ++at_;
+      w_.advance(1);
     }
   }
 
   // Reads `"key" :` and, at the top level, tells whether the key is "version".
   bool member_key(bool top_level, bool& is_version) {
     skip_space();
-    const std::size_t start = at_;
-    if (at_ >= text_.size() || text_[at_] != '"' || !string()) return false;
+    if (!w_.ensure(1) || w_.front() != '"') return false;
+    if (top_level) w_.start_capture();
+    if (!string()) return false;
     if (top_level) {
-      const auto key = text_.substr(start, at_ - start);
-      if (key.find('\\') == std::string_view::npos) {
+      const std::string key = w_.end_capture();
+      if (key.find('\\') == std::string::npos) {
         is_version = key == "\"version\"";
       } else {
         const auto decoded = nlohmann::json::parse(key, nullptr, false);
@@ -121,14 +200,14 @@ class Scanner {
       }
     }
     skip_space();
-    if (at_ >= text_.size() || text_[at_] != ':') return false;
-    ++at_;
+    if (!w_.ensure(1) || w_.front() != ':') return false;
+    w_.advance(1);
     skip_space();
     return true;
   }
 
   bool scalar() {
-    switch (text_[at_]) {
+    switch (w_.front()) {
       case '"':
         return string();
       case 't':
@@ -143,91 +222,63 @@ class Scanner {
   }
 
   bool literal(std::string_view word) {
-    if (text_.substr(at_, word.size()) != word) return false;
-    at_ += word.size();
+    if (!w_.ensure(word.size()) || !w_.available().starts_with(word)) return false;
+    w_.advance(word.size());
     return true;
   }
 
-  std::size_t digits_from(std::size_t i) const {
-    while (i < text_.size() && is_digit(text_[i])) ++i;
-    return i;
-  }
-
   bool number() {
-    const std::size_t start = at_;
-    std::size_t i = at_;
-    if (i < text_.size() && text_[i] == '-') ++i;
-    if (i >= text_.size() || !is_digit(text_[i])) return false;
-    i = text_[i] == '0' ? i + 1 : digits_from(i);
-    bool whole = true;
-    if (i < text_.size() && text_[i] == '.') {
-      const std::size_t fraction_end = digits_from(i + 1);
-      if (fraction_end == i + 1) return false;
-      i = fraction_end;
-      whole = false;
+    std::string token;
+    while (w_.ensure(1) && is_number_byte(w_.front())) {
+      token += w_.front();
+      w_.advance(1);
     }
-    if (i < text_.size() && (text_[i] == 'e' || text_[i] == 'E')) {
-      ++i;
-      if (i < text_.size() && (text_[i] == '+' || text_[i] == '-')) ++i;
-      const std::size_t exponent_end = digits_from(i);
-      if (exponent_end == i) return false;
-      i = exponent_end;
-      whole = false;
-    }
-    at_ = i;
-    const auto token = text_.substr(start, i - start);
-    // Up to 19 digits always fit a 64-bit integer; anything else must fit a double.
-    constexpr std::size_t always_integer_length = 19;
-    if (whole && token.size() - (token[0] == '-') <= always_integer_length) return true;
-    return std::isfinite(decimal_text_to_double(token));
+    return is_json_number(token);
   }
 
   // Reads a text value from its opening quote to after its closing quote.
   bool string() {
-    ++at_;
+    w_.advance(1);
     for (;;) {
-      while (at_ + 8 <= text_.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, text_.data() + at_, 8);
-        if (has_special_byte(word)) break;
-        at_ += 8;
-      }
-      if (at_ >= text_.size()) return false;
-      const auto c = static_cast<unsigned char>(text_[at_]);
+      w_.advance(plain_text_length(w_.available(), true));
+      if (!w_.ensure(1)) return false;
+      const auto c = static_cast<unsigned char>(w_.front());
       if (c == '"') {
-        ++at_;
+        w_.advance(1);
         return true;
       }
       if (c == '\\') {
         if (!escape()) return false;
       } else if (c >= 0x80) {
-        const std::size_t length = utf8_sequence_length(text_.substr(at_));
+        w_.ensure(4);
+        const std::size_t length = utf8_sequence_length(w_.available().substr(0, 4));
         if (length == 0) return false;
-        at_ += length;
+        w_.advance(length);
       } else if (c < 0x20) {
         return false;
-      } else {
-        ++at_;
       }
+      // Otherwise a new piece begins with plain text.
     }
   }
 
-  // Reads \uXXXX after the backslash-u; -1 when malformed.
+  // Reads \uXXXX; -1 when malformed.
   long code_unit() {
-    if (at_ + 6 > text_.size() || text_[at_] != '\\' || text_[at_ + 1] != 'u') return -1;
+    if (!w_.ensure(6)) return -1;
+    const auto text = w_.available();
+    if (text[0] != '\\' || text[1] != 'u') return -1;
     long unit = 0;
     for (std::size_t k = 2; k < 6; ++k) {
-      const int digit = hex_value(text_[at_ + k]);
+      const int digit = hex_value(text[k]);
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }
-    at_ += 6;
+    w_.advance(6);
     return unit;
   }
 
   bool escape() {
-    if (at_ + 1 >= text_.size()) return false;
-    switch (text_[at_ + 1]) {
+    if (!w_.ensure(2)) return false;
+    switch (w_.available()[1]) {
       case '"':
       case '\\':
       case '/':
@@ -236,7 +287,7 @@ class Scanner {
       case 'n':
       case 'r':
       case 't':
-        at_ += 2;
+        w_.advance(2);
         return true;
       case 'u': {
         const long unit = code_unit();
@@ -252,12 +303,21 @@ class Scanner {
     }
   }
 
-  std::string_view text_;
-  std::size_t at_ = 0;
+  Window& w_;
 };
 
 }  // namespace
 
-std::optional<JsonOutline> outline_json(std::string_view text) { return Scanner(text).run(); }
+std::optional<JsonOutline> outline_json(std::string_view text) {
+  Window window(text);
+  return Scanner(window).run();
+}
+
+std::optional<JsonOutline> outline_json_file(int fd) {
+  Window window(fd);
+  auto outline = Scanner(window).run();
+  if (window.failed()) return std::nullopt;
+  return outline;
+}
 
 }  // namespace tessivar

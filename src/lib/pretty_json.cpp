@@ -1,128 +1,153 @@
 #include "lib/pretty_json.hpp"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "lib/plain_text.hpp"
 
 namespace tessivar {
 namespace {
 
 using json = nlohmann::json;
 
-constexpr std::uint64_t repeat_byte(unsigned char byte) { return 0x0101010101010101ull * byte; }
+// Collects the text in a buffer handed to the sink whenever it fills.
+class Writer {
+ public:
+  explicit Writer(const TextSink& sink) : sink_(sink) { buffer_.reserve(piece_size + 64); }
 
-// True when any of the eight bytes is below 0x20, '"' or '\\'.
-bool needs_escape(std::uint64_t word) {
-  const auto has_zero = [](std::uint64_t v) {
-    return (v - repeat_byte(0x01)) & ~v & repeat_byte(0x80);
-  };
-  const std::uint64_t below_space = (word - repeat_byte(0x20)) & ~word & repeat_byte(0x80);
-  return (below_space | has_zero(word ^ repeat_byte('"')) | has_zero(word ^ repeat_byte('\\'))) !=
-         0;
-}
-
-void append_escaped_char(std::string& out, unsigned char c) {
-  switch (c) {
-    case '"':
-      out += "\\\"";
+  void put(char c) { buffer_ += c; }
+  void put(std::string_view text) {
+    if (text.size() >= piece_size) {
+      flush();
+      pass_on(text);
       return;
-    case '\\':
-      out += "\\\\";
-      return;
-    case '\b':
-      out += "\\b";
-      return;
-    case '\f':
-      out += "\\f";
-      return;
-    case '\n':
-      out += "\\n";
-      return;
-    case '\r':
-      out += "\\r";
-      return;
-    case '\t':
-      out += "\\t";
-      return;
-    default: {
-      static constexpr char hex[] = "0123456789abcdef";
-      const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
-      out.append(escaped, sizeof escaped);
+    }
+    buffer_ += text;
+    if (buffer_.size() >= piece_size) flush();
+  }
+  void put_indent(std::size_t depth) {
+    static constexpr std::string_view spaces = "                                ";
+    for (std::size_t left = 2 * depth; left > 0;) {
+      const std::size_t part = std::min(left, spaces.size());
+      put(spaces.substr(0, part));
+      left -= part;
     }
   }
-}
 
-void append_string(std::string& out, std::string_view text) {
-  out += '"';
-  const char* run = text.data();
-  const char* p = run;
-  const char* const end = text.data() + text.size();
-  while (p < end) {
-    if (end - p >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, p, 8);
-      if (!needs_escape(word)) {
-        p += 8;
-        continue;
+  std::expected<void, std::string> finish() {
+    flush();
+    if (!error_.empty()) return std::unexpected(error_);
+    return {};
+  }
+
+  bool failed() const { return !error_.empty(); }
+
+  void put_string(std::string_view text) {
+    put('"');
+    for (;;) {
+      const std::size_t plain = plain_text_length(text, false);
+      put(text.substr(0, plain));
+      if (plain == text.size()) break;
+      put_escaped_char(static_cast<unsigned char>(text[plain]));
+      text.remove_prefix(plain + 1);
+    }
+    put('"');
+  }
+
+  void put_scalar(const json& value) {
+    switch (value.type()) {
+      case json::value_t::string:
+        put_string(value.get_ref<const json::string_t&>());
+        return;
+      case json::value_t::boolean:
+        put(value.get<bool>() ? "true" : "false");
+        return;
+      case json::value_t::number_integer:
+        put_number(value.get<json::number_integer_t>());
+        return;
+      case json::value_t::number_unsigned:
+        put_number(value.get<json::number_unsigned_t>());
+        return;
+      case json::value_t::number_float:
+        put_double(value.get<json::number_float_t>());
+        return;
+      case json::value_t::object:
+        put("{}");
+        return;
+      case json::value_t::array:
+        put("[]");
+        return;
+      default:
+        put("null");
+    }
+  }
+
+ private:
+  static constexpr std::size_t piece_size = 256 << 10;
+
+  void pass_on(std::string_view text) {
+    if (!error_.empty() || text.empty()) return;
+    if (auto passed = sink_(text); !passed) error_ = passed.error();
+  }
+
+  void flush() {
+    pass_on(buffer_);
+    buffer_.clear();
+  }
+
+  void put_escaped_char(unsigned char c) {
+    switch (c) {
+      case '"':
+        put("\\\"");
+        return;
+      case '\\':
+        put("\\\\");
+        return;
+      case '\b':
+        put("\\b");
+        return;
+      case '\f':
+        put("\\f");
+        return;
+      case '\n':
+        put("\\n");
+        return;
+      case '\r':
+        put("\\r");
+        return;
+      case '\t':
+        put("\\t");
+        return;
+      default: {
+        static constexpr char hex[] = "0123456789abcdef";
+        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF]};
+        put(std::string_view(escaped, sizeof escaped));
       }
     }
-    const auto c = static_cast<unsigned char>(*p);
-    if (c < 0x20 || c == '"' || c == '\\') {
-      out.append(run, p);
-      append_escaped_char(out, c);
-      run = p + 1;
-    }
-    ++p;
   }
-  out.append(run, end);
-  out += '"';
-}
 
-template <typename Number>
-void append_number(std::string& out, Number number) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  out.append(buffer, result.ptr);
-}
-
-void append_double(std::string& out, double number) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-  const std::string_view text(buffer, result.ptr);
-  out += text;
-  // Keep a whole double a double when it is read back.
-  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
-}
-
-void append_scalar(std::string& out, const json& value) {
-  switch (value.type()) {
-    case json::value_t::string:
-      append_string(out, value.get_ref<const json::string_t&>());
-      return;
-    case json::value_t::boolean:
-      out += value.get<bool>() ? "true" : "false";
-      return;
-    case json::value_t::number_integer:
-      append_number(out, value.get<json::number_integer_t>());
-      return;
-    case json::value_t::number_unsigned:
-      append_number(out, value.get<json::number_unsigned_t>());
-      return;
-    case json::value_t::number_float:
-      append_double(out, value.get<json::number_float_t>());
-      return;
-    case json::value_t::object:
-      out += "{}";
-      return;
-    case json::value_t::array:
-      out += "[]";
-      return;
-    default:
-      out += "null";
+  template <typename Number>
+  void put_number(Number number) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    put(std::string_view(text, result.ptr));
   }
-}
+
+  void put_double(double number) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, number);
+    const std::string_view written(text, result.ptr);
+    put(written);
+    // Keep a whole double a double when it is read back.
+    if (written.find_first_of(".e") == std::string_view::npos) put(".0");
+  }
+
+  const TextSink& sink_;
+  std::string buffer_;
+  std::string error_;
+};
 
 struct OpenContainer {
   const json* container;
@@ -131,44 +156,49 @@ struct OpenContainer {
 
 }  // namespace
 
-void append_pretty_json(std::string& out, const json& value) {
-  // An explicit stack, so that deep nesting cannot exhaust the thread's stack.
+std::expected<void, std::string> write_pretty_json(const json& value, const TextSink& sink) {
+  Writer out(sink);
+  // An explicit stack keeps deep nesting off the thread's stack.
   std::vector<OpenContainer> open;
   const auto write = [&](const json& item) {
     if (item.is_structured() && !item.empty()) {
-      out += item.is_object() ? '{' : '[';
+      out.put(item.is_object() ? '{' : '[');
       open.push_back({&item, item.cbegin()});
     } else {
-      append_scalar(out, item);
+      out.put_scalar(item);
     }
   };
   write(value);
-  while (!open.empty()) {
+  while (!open.empty() && !out.failed()) {
     const std::size_t depth = open.size();
     OpenContainer& top = open.back();
     if (top.next == top.container->cend()) {
-      out += '\n';
-      out.append(2 * (depth - 1), ' ');
-      out += top.container->is_object() ? '}' : ']';
+      out.put('\n');
+      out.put_indent(depth - 1);
+      out.put(top.container->is_object() ? '}' : ']');
       open.pop_back();
       continue;
     }
-    if (top.next != top.container->cbegin()) out += ',';
-    out += '\n';
-    out.append(2 * depth, ' ');
+    if (top.next != top.container->cbegin()) out.put(',');
+    out.put('\n');
+    out.put_indent(depth);
     const auto item = top.next++;
     if (top.container->is_object()) {
-      append_string(out, item.key());
-      out += ": ";
+      out.put_string(item.key());
+      out.put(": ");
     }
     write(*item);
   }
+  return out.finish();
 }
 
 std::string pretty_json(const json& value) {
-  std::string out;
-  append_pretty_json(out, value);
-  return out;
+  std::string text;
+  (void)write_pretty_json(value, [&](std::string_view piece) {
+    text += piece;
+    return std::expected<void, std::string>();
+  });
+  return text;
 }
 
 }  // namespace tessivar

@@ -1,5 +1,6 @@
 #include "lib/state_backup.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -13,8 +14,9 @@
 
 namespace tessivar {
 
-bool is_usable_state_text(std::string_view text) {
-  const auto outline = outline_json(text);
+namespace {
+
+bool is_usable_state(const std::optional<JsonOutline>& outline) {
   if (!outline || !outline->is_object) return false;
   if (outline->is_empty_object) return true;
   if (!outline->version) return false;
@@ -24,12 +26,20 @@ bool is_usable_state_text(std::string_view text) {
   return std::isfinite(number) && number >= 3;
 }
 
+bool is_usable_state_file(const std::filesystem::path& state_file) {
+  const auto file = open_file(state_file, O_RDONLY);
+  return file && is_usable_state(outline_json_file(file->get()));
+}
+
+}  // namespace
+
+bool is_usable_state_text(std::string_view text) { return is_usable_state(outline_json(text)); }
+
 std::expected<void, std::string> keep_unusable_state_aside(
     const std::filesystem::path& state_file) {
   struct stat info {};
   if (::stat(state_file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  const auto text = read_whole_file(state_file);
-  if (text && is_usable_state_text(*text)) return {};
+  if (is_usable_state_file(state_file)) return {};
 
   std::string stem = state_file.stem().string();
   stem.append(".unusable-").append(std::to_string(wall_clock_milliseconds()));

@@ -42,13 +42,13 @@ shell::Reply write_store_file(const char* name, const json& value,
   if (!store) return std::unexpected(store.error());
   if (auto created = create_folder(*store); !created) return std::unexpected(created.error());
   const auto path = *store / name;
-  if (auto saved = replace_file_atomically(path, pretty_json(value),
-                                           [&] {
-                                             return before_replace
-                                                        ? before_replace(path)
-                                                        : std::expected<void, std::string>();
-                                           });
-      !saved) {
+  const auto write_value = [&](int fd) {
+    return write_pretty_json(value, [fd](std::string_view piece) { return write_all(fd, piece); });
+  };
+  const auto check_old_file = [&] {
+    return before_replace ? before_replace(path) : std::expected<void, std::string>();
+  };
+  if (auto saved = replace_file_atomically(path, write_value, check_old_file); !saved) {
     return std::unexpected(saved.error());
   }
   return json(nullptr);

@@ -1,5 +1,7 @@
 #include "lib/pretty_json.hpp"
 
+#include "lib/plain_text.hpp"
+
 #include <gtest/gtest.h>
 
 namespace tessivar {
@@ -44,6 +46,22 @@ INSTANTIATE_TEST_SUITE_P(
         PrettyCase{"fractions", json::parse("[0.1, 1.0, -0.0, 12.5, 1e300, 5e-324]"),
                    "[\n  0.1,\n  1.0,\n  -0.0,\n  12.5,\n  1e+300,\n  5e-324\n]"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainTextLength, StopsAtTheFirstByteJsonMustEscapeAtAnyOffset) {
+  for (const char stop : {'"', '\\', '\0', '\x1f', '\x80', '\xff'}) {
+    for (std::size_t at = 0; at < 40; ++at) {
+      std::string text(48, 'a');
+      text[at] = stop;
+      text[at + 3] = '"';
+      const bool non_ascii = static_cast<unsigned char>(stop) >= 0x80;
+      EXPECT_EQ(plain_text_length(text, true), at) << int(stop) << " at " << at;
+      EXPECT_EQ(plain_text_length(text, false), non_ascii ? at + 3 : at)
+          << int(stop) << " at " << at;
+    }
+  }
+  EXPECT_EQ(plain_text_length(std::string(37, ' '), true), 37u);
+  EXPECT_EQ(plain_text_length("\x7f~ ", true), 3u);
+}
 
 }  // namespace
 }  // namespace tessivar

@@ -3,10 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <vector>
 
 #include "lib/js_number.hpp"
+#include "lib/json_outline.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -110,6 +114,36 @@ INSTANTIATE_TEST_SUITE_P(
                       UsableCase{"number_overflow", R"({"version": 3, "a": 1e999})", false},
                       UsableCase{"leading_zero", R"({"version": 03})", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class OutlineOfFile : public TempHome {};
+
+TEST_F(OutlineOfFile, ReadsPieceByPieceAsTheWholeTextReads) {
+  // Shift every kind of token across the 256 KiB boundary between two pieces.
+  constexpr std::size_t piece = 256 << 10;
+  const std::vector<std::string> tails = {R"(", "version": "3"})",
+                                          R"(", "versio\u006e": [3]})",
+                                          R"(\ud83d\ude00", "version": 3})",
+                                          "\xF0\x9F\x98\x80\", \"version\": 12345678901234567890}",
+                                          R"(", "version": 2})",
+                                          R"(\ud83d", "version": 3})",
+                                          R"(", "version": 1e999})"};
+  const fs::path file = home / "state.json";
+  for (const auto& tail : tails) {
+    for (std::size_t shift = 0; shift < 24; ++shift) {
+      const std::string text = "{\"a\": \"" + std::string(piece - 24 + shift, 'x') + tail;
+      write_file(file, text);
+      const auto whole = outline_json(text);
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      const auto pieces = outline_json_file(fd);
+      ::close(fd);
+      ASSERT_EQ(pieces.has_value(), whole.has_value()) << tail << " shifted " << shift;
+      if (whole) {
+        EXPECT_EQ(pieces->version, whole->version) << tail << " shifted " << shift;
+      }
+    }
+  }
+  EXPECT_EQ(outline_json(R"({"version": [ 3 ], "a": 1})")->version, "[ 3 ]");
+}
 
 class UnusableStateBackup : public TempHome {
  protected:
