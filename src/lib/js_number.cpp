@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "lib/hex_digit.hpp"
 #include "lib/text_trim.hpp"
 
 namespace tessivar {
@@ -53,17 +54,8 @@ double radix_integer(std::string_view digits, int radix) {
   if (digits.empty()) return not_a_number;
   double value = 0;
   for (const char c : digits) {
-    int digit;
-    if (is_digit(c)) {
-      digit = c - '0';
-    } else if (c >= 'a' && c <= 'f') {
-      digit = c - 'a' + 10;
-    } else if (c >= 'A' && c <= 'F') {
-      digit = c - 'A' + 10;
-    } else {
-      return not_a_number;
-    }
-    if (digit >= radix) return not_a_number;
+    const int digit = hex_digit_value(c);
+    if (digit < 0 || digit >= radix) return not_a_number;
     value = value * radix + digit;
   }
   return value;

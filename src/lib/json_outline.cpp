@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "lib/file_io.hpp"
+#include "lib/hex_digit.hpp"
 #include "lib/js_number.hpp"
 #include "lib/plain_text.hpp"
-#include "lib/utf8_check.hpp"
+#include "shell/utf8.hpp"
 
 namespace tessivar {
 namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -251,7 +245,7 @@ class Scanner {
         if (!escape()) return false;
       } else if (c >= 0x80) {
         w_.ensure(4);
-        const std::size_t length = utf8_sequence_length(w_.available().substr(0, 4));
+        const std::size_t length = shell::utf8_sequence_length(w_.available().substr(0, 4));
         if (length == 0) return false;
         w_.advance(length);
       } else if (c < 0x20) {
@@ -268,7 +262,7 @@ class Scanner {
     if (text[0] != '\\' || text[1] != 'u') return -1;
     long unit = 0;
     for (std::size_t k = 2; k < 6; ++k) {
-      const int digit = hex_value(text[k]);
+      const int digit = hex_digit_value(text[k]);
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }

@@ -37,6 +37,11 @@ std::size_t valid_sequence_length(std::string_view s, std::size_t i, std::size_t
 
 }  // namespace
 
+std::size_t utf8_sequence_length(std::string_view bytes) {
+  std::size_t consumed = 0;
+  return bytes.empty() ? 0 : valid_sequence_length(bytes, 0, consumed);
+}
+
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
