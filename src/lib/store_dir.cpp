@@ -27,13 +27,13 @@ std::optional<std::filesystem::path> user_database_home() {
   return std::filesystem::path(found->pw_dir);
 }
 
+}  // namespace
+
 std::optional<std::filesystem::path> home_directory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] != '\0') return std::filesystem::path(home);
   return user_database_home();
 }
-
-}  // namespace
 
 std::expected<void, std::string> create_folder(const std::filesystem::path& folder) {
   std::error_code error;

@@ -24,22 +24,17 @@ TEST_F(StoreDir, IsCreatedUnderApplicationSupportWithoutStateFile) {
   EXPECT_FALSE(fs::exists(store() / "tessivar_state.json"));
 }
 
-TEST_F(StoreDir, EmptyHomeFallsBackToTheUserDatabase) {
-  ::setenv("HOME", "", 1);
+TEST_F(StoreDir, AnEmptyOrMissingHomeFallsBackToTheUserDatabase) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
-  const auto store_path = app_store_dir();
-  if (entry->pw_dir == nullptr || entry->pw_dir[0] == '\0') {
-    EXPECT_EQ(store_path.error(), "Could not resolve data directory");
-    return;
-  }
-  const auto expected = fs::path(entry->pw_dir) / "Library/Application Support/tessivar";
-  if (store_path.has_value()) {
-    EXPECT_EQ(*store_path, expected);
-  } else {
-    // The account's real home may not be writable here; the path is still the one tried.
-    EXPECT_FALSE(fs::exists(expected));
-  }
+  const auto database_home = entry->pw_dir != nullptr && entry->pw_dir[0] != '\0'
+                                 ? std::optional<fs::path>(entry->pw_dir)
+                                 : std::nullopt;
+  EXPECT_EQ(home_directory(), home);
+  ::setenv("HOME", "", 1);
+  EXPECT_EQ(home_directory(), database_home);
+  ::unsetenv("HOME");
+  EXPECT_EQ(home_directory(), database_home);
 }
 
 TEST_F(StoreDir, AFileInItsPlaceIsReturnedAndCommandsInsideItFail) {
