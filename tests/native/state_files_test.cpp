@@ -1,7 +1,10 @@
 #include "lib/state_files.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "temp_home.hpp"
 
@@ -126,13 +129,20 @@ TEST_F(StateFiles, ANewFileGetsDefaultPermissionsAndAnOldOneKeepsItsOwn) {
 }
 
 TEST_F(StateFiles, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   ASSERT_TRUE(call("save_notes", {{"notes", {{"a", "old"}}}}).has_value());
-  fs::permissions(store(), fs::perms::owner_read | fs::perms::owner_exec);
-  const auto saved = call("save_notes", {{"notes", {{"a", "new"}}}});
-  fs::permissions(store(), fs::perms::owner_all);
+  // A file size limit makes the write fail part-way, as a full disk would.
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto saved = call("save_notes", {{"notes", {{"a", std::string(1000, 'x')}}}});
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+
   ASSERT_FALSE(saved.has_value());
-  EXPECT_EQ(saved.error(), "Permission denied (os error 13)");
+  EXPECT_EQ(saved.error(), "File too large (os error 27)");
   EXPECT_EQ(call("get_notes").value(), json({{"a", "old"}}));
   EXPECT_EQ(std::distance(fs::directory_iterator(store()), fs::directory_iterator()), 1);
 }
