@@ -40,7 +40,9 @@ std::string script_hash(const std::string& bytes) {
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
   gchar* base64 = g_base64_encode(digest, length);
-  std::string hash = std::string("'sha256-") + base64 + "'";
+  std::string hash = "'sha256-";
+  hash += base64;
+  hash += '\'';
   g_free(base64);
   return hash;
 }
@@ -73,7 +75,9 @@ int main(int argc, char** argv) {
       std::cerr << "asset_embedder: cannot compress " << files[i] << "\n";
       return 1;
     }
-    keys.push_back("/" + fs::relative(files[i], dist).generic_string());
+    std::string key = "/";
+    key += fs::relative(files[i], dist).generic_string();
+    keys.push_back(std::move(key));
     if (is_script(files[i])) hashes.push_back(script_hash(bytes));
     out << "const std::uint8_t stored_" << i << "[] = {";
     for (std::size_t b = 0; b < stored.size(); ++b) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "lib/hex_digit.hpp"
+#include "shell/hex_digit.hpp"
 #include "lib/text_trim.hpp"
 
 namespace tessivar {
@@ -54,7 +54,7 @@ double radix_integer(std::string_view digits, int radix) {
   if (digits.empty()) return not_a_number;
   double value = 0;
   for (const char c : digits) {
-    const int digit = hex_digit_value(c);
+    const int digit = shell::hex_digit_value(c);
     if (digit < 0 || digit >= radix) return not_a_number;
     value = value * radix + digit;
   }

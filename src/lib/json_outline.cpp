@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "lib/file_io.hpp"
-#include "lib/hex_digit.hpp"
+#include "shell/hex_digit.hpp"
 #include "lib/js_number.hpp"
 #include "lib/plain_text.hpp"
 #include "shell/utf8.hpp"
@@ -262,7 +262,7 @@ class Scanner {
     if (text[0] != '\\' || text[1] != 'u') return -1;
     long unit = 0;
     for (std::size_t k = 2; k < 6; ++k) {
-      const int digit = hex_digit_value(text[k]);
+      const int digit = shell::hex_digit_value(text[k]);
       if (digit < 0) return -1;
       unit = unit * 16 + digit;
     }

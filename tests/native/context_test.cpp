@@ -89,7 +89,9 @@ std::string sha256_source(const std::string& bytes) {
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
   gchar* base64 = g_base64_encode(digest, length);
-  std::string hash = std::string("'sha256-") + base64 + "'";
+  std::string hash = "'sha256-";
+  hash += base64;
+  hash += '\'';
   g_free(base64);
   return hash;
 }
