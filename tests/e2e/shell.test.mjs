@@ -63,6 +63,15 @@ describe("the window's page", () => {
     });
   });
 
+  test("an application command resolves with its value or rejects with its plain text", async () => {
+    const outcome = await app.run(`
+      const bridge = window.__SHELL_BRIDGE__;
+      const celex = await bridge.invoke("get_saved_celex");
+      const refused = await bridge.invoke("read_local_pdf_base64", { path: "  " }).catch((e) => e);
+      return { celex, refused };`);
+    assert.deepEqual(outcome, { celex: [], refused: "Empty path" });
+  });
+
   test("rejects an unknown command with the plain not-found text", async () => {
     const outcome = await app.run(`
       try { await window.__SHELL_BRIDGE__.invoke("no_such_command", {}); return "resolved"; }

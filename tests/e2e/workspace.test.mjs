@@ -86,7 +86,8 @@ describe("workspace in the real window", () => {
         .toString()
         .trim()
         .split("\n")[0];
-      execFileSync("xdotool", ["key", "--window", window, "ctrl+q"]);
+      execFileSync("xdotool", ["windowfocus", "--sync", window]);
+      execFileSync("xdotool", ["key", "ctrl+q"]);
       for (let i = 0; i < 50; ++i) {
         if (readFileSync(stateOf(app.home), "utf8").includes("closing")) break;
         await sleep(100);
