@@ -208,6 +208,9 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
       PluginHost{runtime.window, runtime.view, &runtime.context, &runtime.file_allowance};
   connect_navigation_policy(runtime);
   add_builtin_commands(runtime);
+  // Loading starts the web process, which then starts up while the window is assembled.
+  if (!options.automation)
+    webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());
 
   GtkWidget* menu_bar = build_menu_bar(runtime);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -220,8 +223,6 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   apply_window_config(runtime.window, runtime.context.window, menu_height);
   set_window_icon(runtime.window, runtime.context.default_window_icon);
 
-  if (!options.automation)
-    webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());
   if (runtime.context.window.visible) gtk_widget_show_all(GTK_WIDGET(runtime.window));
   gtk_widget_grab_focus(GTK_WIDGET(runtime.view));
 
