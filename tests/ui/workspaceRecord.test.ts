@@ -89,6 +89,14 @@ describe("derived values", () => {
     expect(findCurrentNote(null)).toBeUndefined();
   });
 
+  it("passes over stored notes that are not records instead of failing", () => {
+    const broken = [null, 7, note("a", "2026-01-01T00:00:00.000Z")] as unknown as Note[];
+    const workspace = { ...defaultWorkspace(), notes: broken, activeNoteId: "gone" };
+    expect(findCurrentNote(workspace)?.id).toBe("a");
+    expect(sortNotes(broken).map((n) => n.id)).toEqual(["a"]);
+    expect(findCurrentNote({ ...workspace, notes: [null] as unknown as Note[] })).toBeUndefined();
+  });
+
   it("maps built-in labels by id, the later of two winning, defaults for an empty list", () => {
     const labels = [
       { id: "rule", name: "First", color: "#000000" },

@@ -1,18 +1,22 @@
 // Values the interface reads from the workspace rather than stores.
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
 
+// Stored elements are not validated; one that is not a record is passed over, not read.
+const isRecord = (note: unknown): note is Note => typeof note === "object" && note !== null;
+
 export function findCurrentNote(workspace: WorkspaceState | null): Note | undefined {
-  const notes = workspace?.notes ?? [];
+  const notes = (workspace?.notes ?? []).filter(isRecord);
   return notes.find((note) => note.id === workspace?.activeNoteId) ?? notes[0];
 }
 
 /** Newest first by `updatedAt`; equal times keep storage order, unreadable times go last. */
-export function sortNotes(notes: readonly Note[]): Note[] {
+export function sortNotes(stored: readonly Note[]): Note[] {
+  const notes = stored.filter(isRecord);
   const time = (note: Note) => {
     const parsed = Date.parse(note.updatedAt);
     return Number.isNaN(parsed) ? -Infinity : parsed;
   };
-  return [...notes].sort((a, b) => {
+  return notes.sort((a, b) => {
     const ta = time(a);
     const tb = time(b);
     return ta === tb ? 0 : tb > ta ? 1 : -1;
