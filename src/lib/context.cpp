@@ -3,7 +3,6 @@
 #include <source_location>
 
 #include "config/window_icon.hpp"
-#include "lib/permission_table.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/parse.hpp"
 
@@ -51,7 +50,7 @@ std::expected<shell::AppContext, ContextFailure> inner(shell::EmbeddedAssets ass
   context.package = {std::string(config::product_name), std::move(*version),
                      config::package_authors, config::package_description, config::package_name};
 
-  auto permissions = build_permission_table();
+  auto permissions = shell::load_permission_table(*inputs.permissions);
   if (!permissions)
     return std::unexpected(failure("invalid permission table: " + permissions.error()));
   context.permissions = std::move(*permissions);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/application.hpp"
+#include "lib/permission_table.hpp"
 #include "shell/context.hpp"
 
 namespace tessivar {
@@ -19,6 +20,7 @@ struct ContextFailure {
 struct ContextInputs {
   std::string_view dev_url = config::dev_url;
   std::string_view version = config::version;
+  const shell::PermissionData* permissions = &resolved_permissions;
 };
 
 // Builds the application context; takes over the embedded assets.

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <expected>
-#include <string>
-
-#include "shell/permissions.hpp"
+#include "shell/permission_data.hpp"
 
 namespace tessivar {
 
-// The permission table resolved from the application's capability.
-std::expected<shell::PermissionTable, std::string> build_permission_table();
+// The permission table resolved from config/capability.json at build time (generated).
+extern const shell::PermissionData resolved_permissions;
 
 }  // namespace tessivar

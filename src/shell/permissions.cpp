@@ -2,34 +2,14 @@
 
 namespace shell {
 
-bool glob_matches(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0, star = std::string_view::npos, resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = t;
-    } else if (star != std::string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 namespace {
 
 bool grant_matches(const Grant& grant, const Caller& caller) {
   if (grant.local_pages && !caller.local_page) return false;
-  for (const std::string& pattern : grant.window_patterns)
-    if (glob_matches(pattern, caller.window_label)) return true;
-  for (const std::string& pattern : grant.webview_patterns)
-    if (glob_matches(pattern, caller.webview_label)) return true;
+  for (const Glob& pattern : grant.window_patterns)
+    if (pattern.matches(caller.window_label)) return true;
+  for (const Glob& pattern : grant.webview_patterns)
+    if (pattern.matches(caller.webview_label)) return true;
   return false;
 }
 

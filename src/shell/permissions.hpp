@@ -8,13 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/glob.hpp"
+
 namespace shell {
 
 // One permission's allowance (or denial) of one command.
 struct Grant {
   bool local_pages = true;  // origin: pages served from the embedded assets
-  std::vector<std::string> window_patterns;
-  std::vector<std::string> webview_patterns;
+  std::vector<Glob> window_patterns;
+  std::vector<Glob> webview_patterns;
   std::optional<int> command_scope;
 };
 
@@ -42,9 +44,6 @@ struct GrantedScopes {
   std::vector<const Scope*> command;
   const Scope* global = nullptr;
 };
-
-// A glob over labels: "*" any run of characters, "?" one character.
-bool glob_matches(std::string_view pattern, std::string_view text);
 
 // Checks one call of a built-in or plugin command ("area.operation" or "plugin.operation").
 std::expected<GrantedScopes, std::string> check_command(const PermissionTable& table,
