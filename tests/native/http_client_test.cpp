@@ -1,0 +1,261 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <libsoup/soup.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "shell/gobject.hpp"
+#include "shell/http_client.hpp"
+
+namespace {
+
+using shell::GObjectPtr;
+using ::testing::HasSubstr;
+
+// A certificate for 127.0.0.1 made for this run; only the client under test trusts it.
+struct TestCertificate {
+  std::filesystem::path folder;
+  std::filesystem::path cert;
+  std::filesystem::path key;
+};
+
+std::optional<TestCertificate> make_certificate() {
+  shell::GCharPtr folder(g_dir_make_tmp("http-client-test-XXXXXX", nullptr));
+  if (!folder) return std::nullopt;
+  TestCertificate made{folder.get(), std::filesystem::path(folder.get()) / "cert.pem",
+                       std::filesystem::path(folder.get()) / "key.pem"};
+  const std::string cert = made.cert.string(), key = made.key.string();
+  const char* argv[] = {
+      "openssl", "req",       "-x509", "-newkey",       "rsa:2048", "-nodes",
+      "-days",   "1",         "-subj", "/CN=127.0.0.1", "-addext",  "subjectAltName=IP:127.0.0.1",
+      "-keyout", key.c_str(), "-out",  cert.c_str(),    nullptr};
+  gint status = 1;
+  if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr,
+                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL |
+                                             G_SPAWN_STDERR_TO_DEV_NULL),
+                    nullptr, nullptr, nullptr, nullptr, &status, nullptr) ||
+      status != 0)
+    return std::nullopt;
+  return made;
+}
+
+struct SlowBody {
+  GObjectPtr<SoupServerMessage> message;
+  int left;
+};
+
+gboolean next_piece(gpointer data) {
+  auto* slow = static_cast<SlowBody*>(data);
+  SoupMessageBody* body = soup_server_message_get_response_body(slow->message.get());
+  soup_message_body_append(body, SOUP_MEMORY_COPY, "piece;", 6);
+  if (--slow->left == 0) soup_message_body_complete(body);
+  soup_server_message_unpause(slow->message.get());
+  if (slow->left > 0) return G_SOURCE_CONTINUE;
+  delete slow;
+  return G_SOURCE_REMOVE;
+}
+
+void reply_later(SoupServerMessage* message, int pieces, guint interval_ms) {
+  soup_server_message_set_status(message, 200, nullptr);
+  soup_message_headers_set_encoding(soup_server_message_get_response_headers(message),
+                                    SOUP_ENCODING_CHUNKED);
+  soup_server_message_pause(message);
+  g_timeout_add(interval_ms, next_piece, new SlowBody{shell::retain(message), pieces});
+}
+
+int requests_served = 0;
+
+void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer) {
+  ++requests_served;
+  SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+  const std::string route(path);
+  if (route == "/status") {
+    soup_server_message_set_status(message, 201, nullptr);
+    soup_message_headers_append(headers, "X-Case", "62019CJ0311");
+    soup_message_headers_append(headers, "Set-Cookie", "a=1");
+    soup_message_headers_append(headers, "Set-Cookie", "b=2");
+    soup_server_message_set_response(message, "text/plain", SOUP_MEMORY_COPY, "created", 7);
+  } else if (route == "/missing") {
+    soup_server_message_set_status(message, 404, nullptr);
+  } else if (route == "/moved") {
+    soup_server_message_set_redirect(message, 302, "/status");
+  } else if (route == "/chunked") {
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    SoupMessageBody* body = soup_server_message_get_response_body(message);
+    const std::string piece(50 * 1024, 'x');
+    for (int i = 0; i < 4; ++i)
+      soup_message_body_append(body, SOUP_MEMORY_COPY, piece.data(), piece.size());
+    soup_message_body_complete(body);
+  } else if (route == "/slow") {
+    reply_later(message, 3, 100);
+  } else if (route == "/endless") {
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_message_headers_set_encoding(headers, SOUP_ENCODING_CHUNKED);
+    soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY,
+                             "piece;", 6);  // and never completes
+  } else if (route == "/silent") {
+    soup_server_message_pause(message);  // never answers
+  }
+}
+
+class HttpClient : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { certificate = make_certificate(); }
+  static void TearDownTestSuite() {
+    if (certificate) std::filesystem::remove_all(certificate->folder);
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(certificate) << "openssl could not make a test certificate";
+    GError* raw = nullptr;
+    GObjectPtr<GTlsCertificate> identity(g_tls_certificate_new_from_files(
+        certificate->cert.c_str(), certificate->key.c_str(), &raw));
+    ASSERT_TRUE(identity) << raw->message;
+    server.reset(
+        SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", identity.get(), nullptr)));
+    soup_server_add_handler(server.get(), nullptr, serve, nullptr, nullptr);
+    ASSERT_TRUE(
+        soup_server_listen_local(server.get(), 0,
+                                 static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_HTTPS |
+                                                                      SOUP_SERVER_LISTEN_IPV4_ONLY),
+                                 &raw))
+        << raw->message;
+    GSList* uris = soup_server_get_uris(server.get());
+    base = "https://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+    scope.allow = {base + "/*"};
+    GObjectPtr<GTlsDatabase> trusted(g_tls_file_database_new(certificate->cert.c_str(), &raw));
+    ASSERT_TRUE(trusted) << raw->message;
+    client.emplace(std::move(trusted));
+  }
+
+  // Runs one asynchronous step to its answer.
+  template <typename Step>
+  shell::Reply await(Step step) {
+    std::optional<shell::Reply> answer;
+    step([&](shell::Reply reply) { answer = std::move(reply); });
+    while (!answer) g_main_context_iteration(nullptr, TRUE);
+    return std::move(*answer);
+  }
+
+  std::uint64_t prepare(const std::string& path) {
+    auto rid = client->prepare({{"method", "GET"}, {"url", base + path}}, scopes());
+    EXPECT_TRUE(rid) << rid.error();
+    return rid ? rid->get<std::uint64_t>() : 0;
+  }
+
+  shell::Reply send(std::uint64_t rid) {
+    return await([&](shell::Responder respond) { client->send({{"rid", rid}}, respond); });
+  }
+
+  shell::Reply read(std::uint64_t rid) {
+    return await([&](shell::Responder respond) { client->read_body({{"rid", rid}}, respond); });
+  }
+
+  std::string read_all(std::uint64_t rid, int* chunks) {
+    std::string text;
+    for (;;) {
+      shell::Reply chunk = read(rid);
+      EXPECT_TRUE(chunk) << chunk.error();
+      if (!chunk || chunk->get_binary().empty()) return text;
+      text.append(chunk->get_binary().begin(), chunk->get_binary().end());
+      ++*chunks;
+    }
+  }
+
+  shell::GrantedScopes scopes() const { return {{&scope}, nullptr}; }
+
+  static inline std::optional<TestCertificate> certificate;
+  GObjectPtr<SoupServer> server;
+  std::string base;
+  shell::Scope scope;
+  std::optional<shell::HttpClient> client;
+};
+
+TEST_F(HttpClient, SendsAndAnswersStatusFinalAddressAndHeaders) {
+  const std::uint64_t rid = prepare("/status");
+  const shell::Reply response = send(rid);
+  ASSERT_TRUE(response) << response.error();
+  EXPECT_EQ((*response)["status"], 201);
+  EXPECT_EQ((*response)["url"], base + "/status");
+  EXPECT_THAT((*response)["headers"].get<std::vector<std::vector<std::string>>>(),
+              ::testing::IsSupersetOf({std::vector<std::string>{"X-Case", "62019CJ0311"},
+                                       {"Set-Cookie", "a=1"},
+                                       {"Set-Cookie", "b=2"}}));
+  int chunks = 0;
+  EXPECT_EQ(read_all(rid, &chunks), "created");
+
+  // A body left unread holds its connection until the request is cancelled.
+  const std::uint64_t missing = prepare("/missing");
+  EXPECT_EQ((*send(missing))["status"], 404);
+  EXPECT_TRUE(client->cancel({{"rid", missing}}));
+
+  const std::uint64_t moved = prepare("/moved");
+  const shell::Reply redirected = send(moved);
+  EXPECT_EQ((*redirected)["status"], 201);
+  EXPECT_EQ((*redirected)["url"], base + "/status");
+  EXPECT_TRUE(client->cancel({{"rid", moved}}));
+}
+
+TEST_F(HttpClient, ReadsAChunkedBodyPieceByPieceUntilAnEmptyChunk) {
+  const std::uint64_t rid = prepare("/chunked");
+  ASSERT_TRUE(send(rid));
+  int chunks = 0;
+  EXPECT_EQ(read_all(rid, &chunks), std::string(200 * 1024, 'x'));
+  EXPECT_GT(chunks, 1);
+  EXPECT_THAT(read(rid).error(), HasSubstr("no request"));
+}
+
+TEST_F(HttpClient, WaitsForASlowBody) {
+  const std::uint64_t rid = prepare("/slow");
+  ASSERT_TRUE(send(rid));
+  int chunks = 0;
+  EXPECT_EQ(read_all(rid, &chunks), "piece;piece;piece;");
+}
+
+TEST_F(HttpClient, CancelStopsAPendingSendOrBodyRead) {
+  const std::uint64_t silent = prepare("/silent");
+  const shell::Reply cancelled = await([&](shell::Responder respond) {
+    client->send({{"rid", silent}}, respond);
+    EXPECT_TRUE(client->cancel({{"rid", silent}}));
+  });
+  EXPECT_EQ(cancelled.error(), "the request was cancelled");
+
+  const std::uint64_t endless = prepare("/endless");
+  ASSERT_TRUE(send(endless));
+  EXPECT_EQ(read(endless)->get_binary().size(), 6u);
+  const shell::Reply stopped = await([&](shell::Responder respond) {
+    client->read_body({{"rid", endless}}, respond);
+    EXPECT_TRUE(client->cancel({{"rid", endless}}));
+  });
+  EXPECT_EQ(stopped.error(), "reading the body was cancelled");
+  EXPECT_FALSE(client->cancel({{"rid", endless}}));
+}
+
+TEST_F(HttpClient, RefusesAnAddressOutsideTheScopeBeforeAnythingIsSent) {
+  const int served = requests_served;
+  for (const std::string url : {"http://127.0.0.1/status", "https://localhost:1/status",
+                                "https://user@127.0.0.1:1/status", "https://127.0.0.2/"}) {
+    const auto rid = client->prepare({{"url", url}}, scopes());
+    ASSERT_FALSE(rid) << url;
+    EXPECT_THAT(rid.error(), HasSubstr(url));
+  }
+  EXPECT_FALSE(client->prepare({{"url", base + "/status"}}, {}));
+  for (int i = 0; i < 10; ++i) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(requests_served, served);
+}
+
+TEST_F(HttpClient, RejectsACertificateItWasNotToldToTrust) {
+  shell::HttpClient system_trust;
+  auto rid = system_trust.prepare({{"url", base + "/status"}}, scopes());
+  ASSERT_TRUE(rid);
+  const shell::Reply response = await([&](shell::Responder respond) {
+    system_trust.send({{"rid", *rid}}, respond);
+  });
+  EXPECT_FALSE(response);
+}
+
+}  // namespace
