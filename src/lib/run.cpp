@@ -10,7 +10,6 @@
 #include "lib/command_bridge.hpp"
 #include "lib/web_assets.hpp"
 #include "shell/builder.hpp"
-#include "shell/plugins/plugins.hpp"
 
 namespace tessivar {
 namespace {
@@ -77,7 +76,7 @@ bool handle_command(shell::CommandCall& call) {
 int start(const StartupOptions& options) {
   shell::Builder builder;
   builder.plugin(shell::plugins::opener({.open_links_on_click = true}))
-      .plugin(shell::plugins::dialog())
+      .plugin(shell::plugins::dialog(options.dialog))
       .plugin(shell::plugins::fs())
       .plugin(shell::plugins::http())
       .setup(force_light_appearance)

@@ -4,6 +4,7 @@
 
 #include "lib/context.hpp"
 #include "shell/builder.hpp"
+#include "shell/plugins/plugins.hpp"
 
 namespace tessivar {
 
@@ -15,6 +16,7 @@ struct StartupOptions {
   shell::RunOptions run;
   std::size_t context_stack = context_thread_stack;
   ContextInputs context_inputs;
+  shell::plugins::DialogOptions dialog;  // a test build answers the dialogs itself
 };
 
 // Starts the application and runs it until its window closes; returns the exit status.

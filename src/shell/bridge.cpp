@@ -1,6 +1,7 @@
 #include <jsc/jsc.h>
 
 #include <atomic>
+#include <cstring>
 #include <memory>
 
 #include "shell/runtime.hpp"
@@ -26,6 +27,14 @@ struct Delivery {
 };
 
 GObjectPtr<JSCValue> to_js(JSCContext* js, const nlohmann::json& value) {
+  if (value.is_binary()) {
+    const auto& bytes = value.get_binary();
+    GObjectPtr<JSCValue> array(jsc_value_new_typed_array(js, JSC_TYPED_ARRAY_UINT8, bytes.size()));
+    gsize length = 0;
+    if (void* data = jsc_value_typed_array_get_data(array.get(), &length); data && length)
+      std::memcpy(data, bytes.data(), length);
+    return array;
+  }
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
     GBytesPtr bytes(g_bytes_new(text.data(), text.size()));

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -16,7 +17,8 @@ struct RawBody {
 
 using CommandArgs = std::variant<nlohmann::json, RawBody>;
 
-// One answer to the page: a JSON value (a text value travels as a plain string) or an error text.
+// One answer to the page: a JSON value (a text value travels as a plain string, a binary value as
+// a Uint8Array) or an error text.
 using Reply = std::expected<nlohmann::json, std::string>;
 
 // Sends the one answer of a call. Safe to call from any thread; the reply is delivered on the
@@ -38,5 +40,11 @@ struct CommandCall {
 using CommandHandler = std::function<bool(CommandCall&)>;
 
 std::string not_found_error(const std::string& command);
+
+// The call's JSON object of arguments; an empty object for raw bytes or a value of another kind.
+const nlohmann::json& json_args(const CommandArgs& args);
+
+// A text member of the arguments, or nullopt when it is missing or not text.
+std::optional<std::string> text_arg(const nlohmann::json& args, const char* name);
 
 }  // namespace shell

@@ -26,6 +26,14 @@ void FileAllowance::allow_tree(const std::filesystem::path& folder) {
   trees_.push_back(normal(folder));
 }
 
+void FileAllowance::allow_dropped(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    allow_tree(path);
+  else
+    allow_file(path);
+}
+
 bool FileAllowance::admits(const std::filesystem::path& path) const {
   const std::filesystem::path wanted = normal(path);
   std::lock_guard lock(mutex_);

@@ -11,6 +11,8 @@ class FileAllowance {
  public:
   void allow_file(const std::filesystem::path& path);
   void allow_tree(const std::filesystem::path& folder);
+  // A dropped folder covers everything below it; a dropped file only itself.
+  void allow_dropped(const std::filesystem::path& path);
   bool admits(const std::filesystem::path& path) const;
 
  private:

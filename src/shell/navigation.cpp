@@ -19,7 +19,7 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                      (is_local_page(uri) || g_str_equal(uri, "about:blank"));
   if (stays) return FALSE;
   webkit_policy_decision_ignore(decision);
-  if (uri && is_external_scheme(uri)) (void)open_with_default_handler(uri);
+  if (uri && is_external_scheme(uri)) open_with_default_handler(uri, [](auto) {});
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -135,7 +136,8 @@ bool url_pattern_matches(const nlohmann::json& entry, GUri* uri) {
 }  // namespace
 
 PathVariables path_variables(std::string_view identifier) {
-  const std::filesystem::path home(g_get_home_dir());
+  const char* set = std::getenv("HOME");
+  const std::filesystem::path home(set && *set ? set : g_get_home_dir());
   return {home, home / "Library" / "Application Support" / std::string(identifier)};
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
+#include "plugin_call.hpp"
 #include "scope_fixture.hpp"
+#include "shell/plugins/plugins.hpp"
 #include "shell/scopes.hpp"
 
 namespace {
@@ -49,6 +53,35 @@ TEST(LinkOpeningScope, OpensFilesOnlyBelowTheUploadsFolder) {
   EXPECT_FALSE(shell::check_open_path(scopes, folders, uploads + "/brief.docx", true));
   EXPECT_FALSE(shell::check_open_path(granted_scopes("opener.reveal_item"), folders,
                                       uploads + "/brief.docx", false));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenerPlugin, RefusesBeforeOpeningAndReportsTheSystemsAnswer) {
+  PluginCaller caller;
+  shell::Plugin opener = shell::plugins::opener({});
+  const auto url_scopes = granted_scopes("opener.open_url");
+  EXPECT_THAT(
+      caller.call(opener, "open_url", nlohmann::json{{"url", "file:///etc/passwd"}}, url_scopes)
+          .error(),
+      ::testing::HasSubstr("not allowed"));
+  EXPECT_THAT(
+      caller
+          .call(opener, "open_url",
+                nlohmann::json{{"url", "https://example.com/"}, {"with", "firefox"}}, url_scopes)
+          .error(),
+      ::testing::HasSubstr("named program"));
+  EXPECT_FALSE(caller.call(opener, "open_path", nlohmann::json{{"path", "/usr/bin/xterm"}},
+                           granted_scopes("opener.open_path")));
+
+  // Admitted: the system's launcher decides; a failure (no handler installed) is its own text.
+  const shell::Reply opened = caller.call(
+      opener, "open_url", nlohmann::json{{"url", "mailto:clerk@example.com"}}, url_scopes);
+  if (!opened) {
+    EXPECT_FALSE(opened.error().empty());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
 #include "shell/plugin.hpp"
 
 // The shell's four plugins.
@@ -9,8 +13,18 @@ struct OpenerOptions {
   bool open_links_on_click = false;  // adds the page script that routes external link clicks
 };
 
+// Answers a dialog in place of the user, for a test build only: given the operation ("open",
+// "save", "message", "ask", "confirm") and its arguments, the answer the user would have given
+// (a path or null, a list of paths, true or false).
+using DialogAnswerer =
+    std::function<nlohmann::json(std::string_view operation, const nlohmann::json& args)>;
+
+struct DialogOptions {
+  DialogAnswerer answer;  // empty: real dialogs
+};
+
 Plugin opener(OpenerOptions options);
-Plugin dialog();
+Plugin dialog(DialogOptions options = {});
 Plugin fs();
 Plugin http();
 
