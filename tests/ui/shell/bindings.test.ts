@@ -1,0 +1,204 @@
+import { afterEach, describe, expect, it } from "vitest";
+import { isInsideShell } from "../../../ui/shell/core";
+import { loadDialogBindings, loadFileBindings, loadHttpBindings } from "../../../ui/shell/bindings";
+import { openExternalUrl, openWithDefaultApp } from "../../../ui/shell/opener";
+import { installFakeShell, removeFakeShell, type RecordedCall } from "./fake_shell";
+
+afterEach(removeFakeShell);
+
+const bytes = (text: string) => new TextEncoder().encode(text);
+
+describe("dialog bindings", () => {
+  it("passes the open dialog's filter and treats anything but a non-empty path as cancelled", async () => {
+    const answers: unknown[] = ["/home/reader/brief.pdf", null, "", ["/a.pdf"], 7];
+    const calls = installFakeShell(() => answers.shift());
+    const { openFileDialog } = await loadDialogBindings();
+    const filters = [{ name: "Documents", extensions: ["pdf", "docx", "doc"] }];
+    const results = [];
+    for (let i = 0; i < 5; i++) results.push(await openFileDialog({ filters }));
+    expect(results).toEqual(["/home/reader/brief.pdf", null, null, null, null]);
+    expect(calls[0]).toMatchObject({
+      name: "dialog.open",
+      args: { multiple: false, filters },
+    });
+  });
+
+  it("passes the save dialog's default path and filters", async () => {
+    const calls = installFakeShell(() => "/tmp/Untitled note.docx");
+    const { saveFileDialog } = await loadDialogBindings();
+    const filters = [{ name: "Export", extensions: ["docx"] }];
+    expect(await saveFileDialog({ defaultPath: "Untitled note.docx", filters })).toBe(
+      "/tmp/Untitled note.docx",
+    );
+    expect(await saveFileDialog({ defaultPath: "notes" })).toBe("/tmp/Untitled note.docx");
+    expect(calls.map((c) => c.args)).toEqual([
+      { defaultPath: "Untitled note.docx", filters },
+      { defaultPath: "notes", filters: [] },
+    ]);
+  });
+
+  it("sends messages and confirmations to native boxes", async () => {
+    const calls = installFakeShell((call) => (call.name === "dialog.confirm" ? true : null));
+    const { showMessage, askConfirm } = await loadDialogBindings();
+    await showMessage("Export failed.");
+    expect(await askConfirm("Delete this note?")).toBe(true);
+    expect(calls.map((c) => [c.name, c.args])).toEqual([
+      ["dialog.message", { message: "Export failed." }],
+      ["dialog.confirm", { message: "Delete this note?" }],
+    ]);
+  });
+});
+
+describe("file bindings", () => {
+  it("sends the bytes as the body and the URL-encoded path in a header", async () => {
+    const calls = installFakeShell(() => null);
+    const { writeFileBytes } = await loadFileBindings();
+    const body = bytes("<html></html>");
+    await writeFileBytes("/tmp/a note & 100%.doc", body);
+    expect(calls[0].name).toBe("fs.write_file");
+    expect(calls[0].args).toBe(body);
+    expect(calls[0].options).toEqual({
+      headers: { path: "%2Ftmp%2Fa%20note%20%26%20100%25.doc" },
+    });
+  });
+
+  it("rejects with the shell's refusal", async () => {
+    installFakeShell(() => {
+      throw "forbidden path: /etc/x is outside the file-system scope";
+    });
+    const { writeFileBytes } = await loadFileBindings();
+    await expect(writeFileBytes("/etc/x", bytes("x"))).rejects.toBe(
+      "forbidden path: /etc/x is outside the file-system scope",
+    );
+  });
+});
+
+describe("HTTP bindings", () => {
+  function fakeServer(status: number, chunks: string[]) {
+    const pending = chunks.map(bytes);
+    return (call: RecordedCall) => {
+      switch (call.name) {
+        case "http.fetch":
+          return 4;
+        case "http.fetch_send":
+          return {
+            status,
+            statusText: "",
+            url: "https://caselaw.tessivar.app/x",
+            headers: [],
+          };
+        case "http.fetch_read_body":
+          return pending.shift() ?? new Uint8Array();
+        default:
+          return null;
+      }
+    };
+  }
+
+  it("prepares, sends and reads the body in chunks as text", async () => {
+    const calls = installFakeShell(fakeServer(200, ['{"celex":', '"62019CJ0311"}']));
+    const { httpFetch } = await loadHttpBindings();
+    const response = await httpFetch("https://caselaw.tessivar.app/judgment/62019CJ0311");
+    expect(response.ok).toBe(true);
+    expect(response.status).toBe(200);
+    expect(JSON.parse(await response.text())).toEqual({ celex: "62019CJ0311" });
+    expect(calls[0]).toMatchObject({
+      name: "http.fetch",
+      args: {
+        method: "GET",
+        url: "https://caselaw.tessivar.app/judgment/62019CJ0311",
+      },
+    });
+    expect(calls.slice(1).every((c) => (c.args as { rid: number }).rid === 4)).toBe(true);
+  });
+
+  it("decodes a character split across chunks and reports a failed status", async () => {
+    const euro = bytes("€");
+    const pending = [euro.slice(0, 1), euro.slice(1)];
+    installFakeShell((call) =>
+      call.name === "http.fetch_read_body"
+        ? (pending.shift() ?? new Uint8Array())
+        : fakeServer(503, [])(call),
+    );
+    const { httpFetch } = await loadHttpBindings();
+    const response = await httpFetch("https://caselaw.tessivar.app/x");
+    expect(response.ok).toBe(false);
+    expect(response.status).toBe(503);
+    expect(await response.text()).toBe("€");
+  });
+
+  it("rejects when the shell refuses the address, without sending", async () => {
+    const calls = installFakeShell(() => {
+      throw "the address http://caselaw.tessivar.app/x is outside the HTTP client's scope";
+    });
+    const { httpFetch } = await loadHttpBindings();
+    await expect(httpFetch("http://caselaw.tessivar.app/x")).rejects.toMatch("outside");
+    expect(calls.map((c) => c.name)).toEqual(["http.fetch"]);
+  });
+
+  it("cancels the body read when the request is abandoned", async () => {
+    const controller = new AbortController();
+    const calls = installFakeShell((call) => {
+      if (call.name === "http.fetch_read_body") {
+        controller.abort();
+        throw "reading the body was cancelled";
+      }
+      return fakeServer(200, [])(call);
+    });
+    const { httpFetch } = await loadHttpBindings();
+    await expect(
+      httpFetch("https://caselaw.tessivar.app/x", {
+        signal: controller.signal,
+      }),
+    ).rejects.toBe("reading the body was cancelled");
+    expect(calls.map((c) => c.name)).toContain("http.fetch_cancel_body");
+  });
+});
+
+describe("link opening", () => {
+  it("opens addresses and stored files with the default handler", async () => {
+    const calls = installFakeShell(() => null);
+    await openExternalUrl("mailto:clerk@example.com");
+    await openWithDefaultApp("/home/reader/Library/Application Support/tessivar/uploads/a.docx");
+    expect(calls.map((c) => [c.name, c.args])).toEqual([
+      ["opener.open_url", { url: "mailto:clerk@example.com" }],
+      [
+        "opener.open_path",
+        {
+          path: "/home/reader/Library/Application Support/tessivar/uploads/a.docx",
+        },
+      ],
+    ]);
+  });
+});
+
+describe("outside the shell", () => {
+  it("is detected anew each time and every binding rejects", async () => {
+    installFakeShell(() => null);
+    expect(isInsideShell()).toBe(true);
+    removeFakeShell();
+    expect(isInsideShell()).toBe(false);
+
+    const dialog = await loadDialogBindings();
+    const files = await loadFileBindings();
+    const http = await loadHttpBindings();
+    const calls = [
+      dialog.openFileDialog(),
+      dialog.saveFileDialog({ defaultPath: "a.doc" }),
+      dialog.showMessage("x"),
+      dialog.askConfirm("x"),
+      files.writeFileBytes("/tmp/a", bytes("a")),
+      http.httpFetch("https://caselaw.tessivar.app/x"),
+      openExternalUrl("https://example.com"),
+      openWithDefaultApp("/tmp/a"),
+    ];
+    for (const call of calls) await expect(call).rejects.toBeDefined();
+  });
+
+  it("passes on a loader's failure", async () => {
+    const { loadOnDemand } = await import("../../../ui/shell/core");
+    await expect(loadOnDemand(() => Promise.reject(new Error("chunk missing")))).rejects.toThrow(
+      "chunk missing",
+    );
+  });
+});

@@ -1,0 +1,31 @@
+// A stand-in for the shell's two page objects: records each call and answers with a handler.
+export interface RecordedCall {
+  name: string;
+  args: unknown;
+  options: { headers?: Record<string, string> } | undefined;
+}
+
+export type Answer = (call: RecordedCall) => unknown;
+
+export function installFakeShell(answer: Answer): RecordedCall[] {
+  const calls: RecordedCall[] = [];
+  window.__SHELL__ = {};
+  window.__SHELL_BRIDGE__ = {
+    invoke(name, args, options) {
+      const call = { name, args, options };
+      calls.push(call);
+      try {
+        return Promise.resolve(answer(call));
+      } catch (error) {
+        return Promise.reject(error);
+      }
+    },
+    onCloseRequested() {},
+  };
+  return calls;
+}
+
+export function removeFakeShell(): void {
+  delete window.__SHELL__;
+  delete window.__SHELL_BRIDGE__;
+}
