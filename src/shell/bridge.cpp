@@ -1,7 +1,6 @@
 #include <jsc/jsc.h>
 
 #include <atomic>
-#include <cstring>
 #include <memory>
 
 #include "shell/runtime.hpp"
@@ -27,13 +26,10 @@ struct Delivery {
 };
 
 GObjectPtr<JSCValue> to_js(JSCContext* js, const nlohmann::json& value) {
+  // Typed arrays do not survive the reply channel: bytes travel as an array of numbers.
   if (value.is_binary()) {
     const auto& bytes = value.get_binary();
-    GObjectPtr<JSCValue> array(jsc_value_new_typed_array(js, JSC_TYPED_ARRAY_UINT8, bytes.size()));
-    gsize length = 0;
-    if (void* data = jsc_value_typed_array_get_data(array.get(), &length); data && length)
-      std::memcpy(data, bytes.data(), length);
-    return array;
+    return to_js(js, nlohmann::json(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
   }
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();
@@ -73,14 +69,16 @@ std::string property_text(JSCValue* object, const char* name) {
   return text ? std::string(text.get()) : std::string();
 }
 
+// Raw bytes arrive as Base64 text in "body"; JSON arguments as text in "args".
 CommandArgs read_args(JSCValue* object) {
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, "args"));
-  if (value && jsc_value_is_typed_array(value.get())) {
+  GObjectPtr<JSCValue> body(jsc_value_object_get_property(object, "body"));
+  if (body && jsc_value_is_string(body.get())) {
+    GCharPtr text(jsc_value_to_string(body.get()));
     gsize length = 0;
-    const auto* data =
-        static_cast<const char*>(jsc_value_typed_array_get_data(value.get(), &length));
-    return RawBody{std::string(data ? data : "", data ? length : 0)};
+    GCharPtr bytes(reinterpret_cast<gchar*>(g_base64_decode(text.get(), &length)));
+    return RawBody{std::string(bytes.get(), length)};
   }
+  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, "args"));
   if (value && jsc_value_is_string(value.get())) {
     GBytesPtr bytes(jsc_value_to_string_as_bytes(value.get()));
     gsize length = 0;

@@ -72,7 +72,8 @@ describe("the bridge", () => {
     const { window, sent } = shellPage(() => Promise.resolve(null));
     await window.__SHELL__.fs.writeFile("/tmp/a b.doc", new Uint8Array([1, 2]));
     assert.equal(sent[0].cmd, "fs.write_file");
-    assert.deepEqual(Array.from(sent[0].args), [1, 2]);
+    assert.equal(sent[0].body, "AQI=");
+    assert.equal(sent[0].args, undefined);
     assert.equal(JSON.stringify(sent[0].headers), '{"path":"%2Ftmp%2Fa%20b.doc"}');
   });
 

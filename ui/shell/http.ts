@@ -22,9 +22,8 @@ interface ResponseHead {
   headers: [string, string][];
 }
 
+// A body chunk travels as an array of byte values.
 function asBytes(chunk: unknown): Uint8Array {
-  if (ArrayBuffer.isView(chunk))
-    return new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength);
   if (Array.isArray(chunk)) return Uint8Array.from(chunk as number[]);
   throw new TypeError("the shell answered a body chunk that is not bytes");
 }

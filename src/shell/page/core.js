@@ -13,23 +13,32 @@
     return String(error);
   }
 
-  function encodeArgs(args) {
-    if (args instanceof Uint8Array) return args;
+  function bytesOf(args) {
     if (args instanceof ArrayBuffer) return new Uint8Array(args);
     if (ArrayBuffer.isView(args))
       return new Uint8Array(args.buffer, args.byteOffset, args.byteLength);
-    return JSON.stringify(args === undefined ? {} : args);
+    return null;
+  }
+
+  // Typed arrays do not survive the message channel, so raw bytes travel as Base64 text.
+  function base64(bytes) {
+    let binary = "";
+    for (let at = 0; at < bytes.length; at += 0x8000)
+      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+    return btoa(binary);
   }
 
   function invoke(cmd, args, options) {
     let message;
     try {
+      const bytes = bytesOf(args);
       message = {
         token: token,
         cmd: String(cmd),
-        args: encodeArgs(args),
         headers: (options && options.headers) || {},
       };
+      if (bytes) message.body = base64(bytes);
+      else message.args = JSON.stringify(args === undefined ? {} : args);
     } catch (error) {
       return Promise.reject(plainError(error));
     }

@@ -75,7 +75,7 @@ describe("file bindings", () => {
 
 describe("HTTP bindings", () => {
   function fakeServer(status: number, chunks: string[]) {
-    const pending = chunks.map(bytes);
+    const pending = chunks.map((chunk) => Array.from(bytes(chunk)));
     return (call: RecordedCall) => {
       switch (call.name) {
         case "http.fetch":
@@ -88,7 +88,7 @@ describe("HTTP bindings", () => {
             headers: [],
           };
         case "http.fetch_read_body":
-          return pending.shift() ?? new Uint8Array();
+          return pending.shift() ?? [];
         default:
           return null;
       }
@@ -114,11 +114,9 @@ describe("HTTP bindings", () => {
 
   it("decodes a character split across chunks and reports a failed status", async () => {
     const euro = bytes("€");
-    const pending = [euro.slice(0, 1), euro.slice(1)];
+    const pending = [Array.from(euro.slice(0, 1)), Array.from(euro.slice(1))];
     installFakeShell((call) =>
-      call.name === "http.fetch_read_body"
-        ? (pending.shift() ?? new Uint8Array())
-        : fakeServer(503, [])(call),
+      call.name === "http.fetch_read_body" ? (pending.shift() ?? []) : fakeServer(503, [])(call),
     );
     const { httpFetch } = await loadHttpBindings();
     const response = await httpFetch("https://caselaw.tessivar.app/x");
