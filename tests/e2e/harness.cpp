@@ -6,10 +6,14 @@
 //   --version TEXT            version text handed to the context builder
 //   --script FILE             a page script added after the shell's own (repeatable)
 //   --console                 page console messages to standard output
+//   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
+//                             JSON value (repeatable); a dialog with no answer gives null
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -30,6 +34,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   tessivar::StartupOptions options;
   std::string dev_url, version;
+  std::map<std::string, nlohmann::json, std::less<>> dialog_answers;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     const bool has_value = i + 1 < argc;
@@ -47,6 +52,19 @@ int main(int argc, char** argv) {
       options.context_inputs.version = version;
     } else if (flag == "--script" && has_value) {
       options.run.extra_page_scripts.push_back(read_text(argv[++i]));
+    } else if (flag == "--dialog-answer" && has_value) {
+      const std::string answer = argv[++i];
+      const auto equals = answer.find('=');
+      const auto value = nlohmann::json::parse(answer.substr(equals + 1), nullptr, false);
+      if (equals == std::string::npos || value.is_discarded()) {
+        std::cerr << "tessivar-harness: --dialog-answer takes OP=JSON\n";
+        return 2;
+      }
+      dialog_answers[answer.substr(0, equals)] = value;
+      options.dialog.answer = [&dialog_answers](std::string_view operation, const nlohmann::json&) {
+        const auto found = dialog_answers.find(operation);
+        return found == dialog_answers.end() ? nlohmann::json() : found->second;
+      };
     } else {
       std::cerr << "tessivar-harness: unknown option " << flag << "\n";
       return 2;
