@@ -141,7 +141,8 @@ void HttpClient::send(const nlohmann::json& args, Responder respond) {
   if (found == requests_->end())
     return respond(std::unexpected(id ? "no request " + std::to_string(*id) : id.error()));
   const std::shared_ptr<Request> request = found->second;
-  if (request->body) return respond(std::unexpected("the request has been sent already"));
+  if (request->sent) return respond(std::unexpected("the request has been sent already"));
+  request->sent = true;
   soup_session_send_async(session_.get(), request->message.get(), G_PRIORITY_DEFAULT,
                           request->cancellable.get(), on_sent,
                           new Pending{*id, request, requests_, std::move(respond)});

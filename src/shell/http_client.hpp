@@ -34,6 +34,7 @@ class HttpClient {
     GObjectPtr<SoupMessage> message;
     GObjectPtr<GCancellable> cancellable;
     GObjectPtr<GInputStream> body;
+    bool sent = false;
   };
   using Requests = std::map<std::uint64_t, std::shared_ptr<Request>>;
 

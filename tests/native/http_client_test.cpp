@@ -220,6 +220,9 @@ TEST_F(HttpClient, CancelStopsAPendingSendOrBodyRead) {
   const std::uint64_t silent = prepare("/silent");
   const shell::Reply cancelled = await([&](shell::Responder respond) {
     client->send({{"rid", silent}}, respond);
+    client->send({{"rid", silent}}, [](shell::Reply again) {
+      EXPECT_EQ(again.error(), "the request has been sent already");
+    });
     EXPECT_TRUE(client->cancel({{"rid", silent}}));
   });
   EXPECT_EQ(cancelled.error(), "the request was cancelled");
