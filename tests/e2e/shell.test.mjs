@@ -26,7 +26,9 @@ describe("the shipped executable", () => {
         "TessiVar Orvel",
       );
     } finally {
+      const exited = new Promise((done) => app.once("exit", done));
       app.kill();
+      await exited;
       home.remove();
     }
   });

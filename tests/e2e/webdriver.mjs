@@ -23,7 +23,10 @@ export function freePort() {
 
 export function temporaryHome() {
   const home = mkdtempSync(join(tmpdir(), "tessivar-home-"));
-  return { home, remove: () => rmSync(home, { recursive: true, force: true }) };
+  return {
+    home,
+    remove: () => rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 }),
+  };
 }
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
