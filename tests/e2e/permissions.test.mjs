@@ -4,7 +4,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { sleep, startSession } from "./webdriver.mjs";
+import { sleep, startOnStartPage } from "./webdriver.mjs";
 
 /** Runs a call in the page; answers ["resolved", value] or ["rejected", text]. */
 const outcome = (app, call) =>
@@ -15,9 +15,7 @@ const outcome = (app, call) =>
 describe("the permission table in the real window", () => {
   let app;
   before(async () => {
-    app = await startSession();
-    await app.navigate();
-    await app.waitFor("return document.readyState === 'complete'");
+    app = await startOnStartPage();
   });
   after(() => app.close());
 
@@ -84,9 +82,9 @@ describe("a write through the save dialog", () => {
   const chosen = join(outside, "Untitled note.doc");
   let app;
   before(async () => {
-    app = await startSession({ args: ["--dialog-answer", `save=${JSON.stringify(chosen)}`] });
-    await app.navigate();
-    await app.waitFor("return document.readyState === 'complete'");
+    app = await startOnStartPage({
+      args: ["--dialog-answer", `save=${JSON.stringify(chosen)}`],
+    });
   });
   after(async () => {
     await app.close();
@@ -116,9 +114,7 @@ describe("a write through the save dialog", () => {
 describe("native dialogs", () => {
   let app;
   before(async () => {
-    app = await startSession();
-    await app.navigate();
-    await app.waitFor("return document.readyState === 'complete'");
+    app = await startOnStartPage();
   });
   after(() => app.close());
 
@@ -172,9 +168,7 @@ describe("native dialogs", () => {
 describe("drag regions", () => {
   let app;
   before(async () => {
-    app = await startSession();
-    await app.navigate();
-    await app.waitFor("return document.readyState === 'complete'");
+    app = await startOnStartPage();
   });
   after(() => app.close());
 

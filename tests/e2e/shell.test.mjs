@@ -3,7 +3,7 @@ import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { appPath, sleep, startSession, temporaryHome } from "./webdriver.mjs";
+import { appPath, sleep, startOnStartPage, startSession, temporaryHome } from "./webdriver.mjs";
 
 describe("the shipped executable", () => {
   test("opens one window titled with the product name", async () => {
@@ -37,9 +37,7 @@ describe("the shipped executable", () => {
 describe("the window's page", () => {
   let app;
   before(async () => {
-    app = await startSession();
-    await app.navigate();
-    await app.waitFor("return document.readyState === 'complete'");
+    app = await startOnStartPage();
   });
   after(() => app.close());
 

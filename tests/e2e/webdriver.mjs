@@ -107,3 +107,11 @@ export async function startSession({ env = {}, args = [] } = {}) {
   };
   return api;
 }
+
+/** A session whose window has loaded the start page. */
+export async function startOnStartPage(options) {
+  const app = await startSession(options);
+  await app.navigate();
+  await app.waitFor("return document.readyState === 'complete'");
+  return app;
+}
