@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/hex_digit.hpp"
 #include "lib/text_trim.hpp"
+#include "shell/hex_digit.hpp"
 
 namespace tessivar {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lib/file_io.hpp"
-#include "shell/hex_digit.hpp"
 #include "lib/js_number.hpp"
 #include "lib/plain_text.hpp"
+#include "shell/hex_digit.hpp"
 #include "shell/utf8.hpp"
 
 namespace tessivar {
