@@ -40,6 +40,6 @@ if (!distDir) {
 const testFiles = readdirSync(testsDir)
   .filter((name) => name.endsWith(".test.mjs"))
   .map((name) => path.join(testsDir, name));
-run(process.execPath, ["--test", "--test-reporter=spec", ...testFiles], {
+run(process.execPath, ["--test", ...testFiles], {
   env: { ...process.env, UI_DIST: path.resolve(distDir) },
 });
