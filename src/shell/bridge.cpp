@@ -148,8 +148,16 @@ void dispatch(Runtime& runtime, CommandCall call) {
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto& runtime = *static_cast<Runtime*>(data);
+  Responder respond;
   try {
-    Responder respond = make_responder(message, reply);
+    respond = make_responder(message, reply);
+  } catch (const std::exception& error) {
+    webkit_script_message_reply_return_error_message(reply, error.what());
+    return TRUE;
+  }
+  // Copies of a responder share its one answer, so a failure below never answers twice.
+  const Responder fail = respond;
+  try {
     // Only the application's own top-level page knows the token, and only while it is shown.
     if (!jsc_value_is_object(message) || property_text(message, "token") != runtime.token ||
         !is_local_page(webkit_web_view_get_uri(runtime.view))) {
@@ -161,7 +169,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
                      runtime.context.window.label,  std::move(respond)};
     dispatch(runtime, std::move(call));
   } catch (const std::exception& error) {
-    webkit_script_message_reply_return_error_message(reply, error.what());
+    fail(std::unexpected(error.what()));
   }
   return TRUE;
 }
