@@ -209,6 +209,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   connect_navigation_policy(runtime);
   add_builtin_commands(runtime);
   connect_drop_handling(runtime);
+  connect_key_routing(runtime);
   // Loading starts the web process, which then starts up while the window is assembled.
   if (!options.automation)
     webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());

@@ -44,6 +44,7 @@ void connect_navigation_policy(Runtime& runtime);
 GtkWidget* build_menu_bar(Runtime& runtime);
 void add_builtin_commands(Runtime& runtime);
 void connect_drop_handling(Runtime& runtime);
+void connect_key_routing(Runtime& runtime);
 void request_close(Runtime& runtime);
 
 // The page origin that the permission table calls "local pages".
