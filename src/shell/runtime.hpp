@@ -3,8 +3,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/builder.hpp"
 #include "shell/gobject.hpp"
@@ -26,6 +28,7 @@ struct Runtime {
   RunOptions options;
   std::map<std::string, PluginCommand, std::less<>> commands;  // "plugin.operation"
   CommandHandler handler;
+  std::vector<std::function<void()>> page_gone;  // the plugins' hooks
   std::string token;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
