@@ -24,6 +24,9 @@ std::string ArgumentReader::refusal(std::string_view key, std::string_view descr
 }
 
 std::expected<const json*, std::string> ArgumentReader::any(std::string_view key) const {
+  if (const auto* invalid = std::get_if<shell::InvalidJson>(&args)) {
+    return std::unexpected(refusal(key, "the arguments are not JSON: " + invalid->description));
+  }
   const auto* object = std::get_if<json>(&args);
   if (object == nullptr) {
     return std::unexpected(refusal(key, "the arguments were sent as raw bytes, not as JSON"));

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/json_depth.hpp"
+
 namespace tessivar {
 namespace {
 
@@ -173,25 +175,7 @@ std::string too_deep_description() {
          " levels of arrays and objects";
 }
 
-bool nests_too_deep(const json& value) {
-  struct Level {
-    const json* container;
-    json::const_iterator next;
-  };
-  std::vector<Level> open;
-  if (value.is_structured()) open.push_back({&value, value.cbegin()});
-  while (!open.empty()) {
-    if (open.size() > max_json_depth) return true;
-    Level& top = open.back();
-    if (top.next == top.container->cend()) {
-      open.pop_back();
-      continue;
-    }
-    const json& item = *top.next++;
-    if (item.is_structured()) open.push_back({&item, item.cbegin()});
-  }
-  return false;
-}
+bool nests_too_deep(const json& value) { return shell::nests_deeper_than(value, max_json_depth); }
 
 std::string_view json_kind_name(const json& value) {
   switch (value.type()) {

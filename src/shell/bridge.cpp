@@ -4,63 +4,43 @@
 #include <memory>
 
 #include "shell/runtime.hpp"
+#include "shell/wire.hpp"
 
 namespace shell {
 namespace {
 
-// The page's pending promise. Replies are sent on the main loop, whatever thread answers.
-struct PendingReply {
-  PendingReply(JSCContext* context, WebKitScriptMessageReply* message_reply)
-      : js(retain(context)), reply(webkit_script_message_reply_ref(message_reply)) {}
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
-  ~PendingReply() { webkit_script_message_reply_unref(reply); }
-
-  GObjectPtr<JSCContext> js;
-  WebKitScriptMessageReply* reply;  // owned reference
-};
-
-struct Delivery {
-  std::shared_ptr<PendingReply> pending;
-  Reply answer;
-};
-
-GObjectPtr<JSCValue> to_js(JSCContext* js, const nlohmann::json& value) {
-  // Typed arrays do not survive the reply channel: bytes travel as Base64 text, which the
-  // page bindings decode.
-  if (value.is_binary()) {
-    const auto& bytes = value.get_binary();
-    GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
-    return GObjectPtr<JSCValue>(jsc_value_new_string(js, text.get()));
+// Answers the page's promise, on the main loop. A reply whose page is gone is dropped.
+void deliver(Runtime& runtime, std::uint64_t id, std::expected<std::string, std::string> wire) {
+  const auto found = runtime.pending_replies.find(id);
+  if (found == runtime.pending_replies.end()) return;
+  const PendingReply pending = std::move(found->second);
+  runtime.pending_replies.erase(found);
+  if (!wire) {
+    webkit_script_message_reply_return_error_message(pending.reply.get(), wire.error().c_str());
+    return;
   }
-  if (value.is_string()) {
-    const auto& text = value.get_ref<const std::string&>();
-    GBytesPtr bytes(g_bytes_new(text.data(), text.size()));
-    return GObjectPtr<JSCValue>(jsc_value_new_string_from_bytes(js, bytes.get()));
-  }
-  const std::string json = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return GObjectPtr<JSCValue>(jsc_value_new_from_json(js, json.c_str()));
+  auto* text = new std::string(std::move(*wire));
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      text->data(), text->size(), +[](gpointer data) { delete static_cast<std::string*>(data); },
+      text));
+  GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(pending.js.get(), bytes.get()));
+  webkit_script_message_reply_return_value(pending.reply.get(), value.get());
 }
 
-gboolean deliver(gpointer data) {
-  std::unique_ptr<Delivery> delivery(static_cast<Delivery*>(data));
-  PendingReply& pending = *delivery->pending;
-  if (delivery->answer) {
-    GObjectPtr<JSCValue> value = to_js(pending.js.get(), *delivery->answer);
-    webkit_script_message_reply_return_value(pending.reply, value.get());
-  } else {
-    webkit_script_message_reply_return_error_message(pending.reply,
-                                                     delivery->answer.error().c_str());
-  }
-  return G_SOURCE_REMOVE;
-}
-
-Responder make_responder(JSCValue* message, WebKitScriptMessageReply* reply) {
-  auto pending = std::make_shared<PendingReply>(jsc_value_get_context(message), reply);
+// The one answer of a call, from whatever thread: it is encoded there, then delivered on the
+// main loop while the loop runs; an answer that comes after the loop has ended is dropped.
+Responder make_responder(Runtime& runtime, JSCValue* message, WebKitScriptMessageReply* reply) {
+  const std::uint64_t id = runtime.next_reply++;
+  runtime.pending_replies.emplace(
+      id, PendingReply{retain(jsc_value_get_context(message)),
+                       ScriptReplyPtr(webkit_script_message_reply_ref(reply))});
   auto answered = std::make_shared<std::atomic_flag>();
-  return [pending, answered](Reply answer) {
+  Runtime* target = &runtime;
+  const MainPost post = runtime.main_post;
+  return [target, post, id, answered](Reply answer) {
     if (answered->test_and_set()) return;
-    g_main_context_invoke(nullptr, deliver, new Delivery{pending, std::move(answer)});
+    auto wire = std::make_shared<std::expected<std::string, std::string>>(encode_answer(answer));
+    post.post([target, id, wire] { deliver(*target, id, std::move(*wire)); });
   };
 }
 
@@ -71,25 +51,20 @@ std::string property_text(JSCValue* object, const char* name) {
   return text ? std::string(text.get()) : std::string();
 }
 
-// Raw bytes arrive as Base64 text in "body"; JSON arguments as text in "args".
-CommandArgs read_args(JSCValue* object) {
-  GObjectPtr<JSCValue> body(jsc_value_object_get_property(object, "body"));
-  if (body && jsc_value_is_string(body.get())) {
-    GCharPtr text(jsc_value_to_string(body.get()));
-    gsize length = 0;
-    GCharPtr bytes(reinterpret_cast<gchar*>(g_base64_decode(text.get(), &length)));
-    return RawBody{std::string(bytes.get(), length)};
-  }
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, "args"));
-  if (value && jsc_value_is_string(value.get())) {
-    GBytesPtr bytes(jsc_value_to_string_as_bytes(value.get()));
-    gsize length = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &length));
-    nlohmann::json parsed = nlohmann::json::parse(data, data + length, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
-    return RawBody{std::string(data, length)};
-  }
-  return RawBody{};
+std::optional<std::string> property_bytes(JSCValue* object, const char* name) {
+  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
+  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(value.get()));
+  gsize length = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &length));
+  return std::string(data, length);
+}
+
+// Raw bytes arrive as Base64 text in "body"; JSON arguments as text in "args". Only copied here:
+// they are decoded where the command runs.
+WireArgs read_args(JSCValue* object) {
+  if (auto body = property_bytes(object, "body")) return {.base64_body = std::move(body)};
+  return {.json = property_bytes(object, "args")};
 }
 
 std::map<std::string, std::string> read_headers(JSCValue* object) {
@@ -105,13 +80,28 @@ std::map<std::string, std::string> read_headers(JSCValue* object) {
   return headers;
 }
 
-void run_application_command(gpointer data, gpointer user_data) {
-  std::unique_ptr<CommandCall> call(static_cast<CommandCall*>(data));
-  const auto& handler = static_cast<Runtime*>(user_data)->handler;
+// A call on its way to a worker thread, with its arguments still in their wire form.
+struct QueuedCall {
+  CommandCall call;
+  WireArgs wire;
+  const PluginCommand* command = nullptr;  // a plugin command, or the application's handler
+  GrantedScopes scopes;
+};
+
+void run_queued(gpointer data, gpointer user_data) {
+  std::unique_ptr<QueuedCall> queued(static_cast<QueuedCall*>(data));
+  auto& runtime = *static_cast<Runtime*>(user_data);
+  CommandCall& call = queued->call;
+  const Responder fail = call.respond;
   try {
-    if (!handler || !handler(*call)) call->respond(std::unexpected(not_found_error(call->name)));
+    call.args = decode_args(queued->wire);
+    if (queued->command) {
+      (*queued->command)(PluginRequest{std::move(call), std::move(queued->scopes)}, runtime.host);
+    } else if (!runtime.handler || !runtime.handler(call)) {
+      call.respond(std::unexpected(not_found_error(call.name)));
+    }
   } catch (const std::exception& error) {
-    call->respond(std::unexpected(std::string("command failed: ") + error.what()));
+    fail(std::unexpected(std::string("command failed: ") + error.what()));
   }
 }
 
@@ -128,23 +118,26 @@ bool is_shell_command(const Runtime& runtime, std::string_view name) {
          has_prefix(runtime.context.permissions.denied);
 }
 
-void dispatch(Runtime& runtime, CommandCall call) {
-  const Caller caller{call.window_label, call.webview_label, true};
+void dispatch(Runtime& runtime, CommandCall call, WireArgs wire) {
   if (!is_shell_command(runtime, call.name)) {
-    g_thread_pool_push(runtime.workers, new CommandCall(std::move(call)), nullptr);
+    g_thread_pool_push(runtime.workers, new QueuedCall{std::move(call), std::move(wire)}, nullptr);
     return;
   }
+  const Caller caller{call.window_label, call.webview_label, true};
   auto scopes = check_command(runtime.context.permissions, call.name, caller);
-  if (!scopes) {
-    call.respond(std::unexpected(scopes.error()));
-    return;
-  }
+  if (!scopes) return call.respond(std::unexpected(scopes.error()));
   const auto command = runtime.commands.find(call.name);
-  if (command == runtime.commands.end()) {
-    call.respond(std::unexpected(call.name + " is not available in this shell"));
+  if (command == runtime.commands.end())
+    return call.respond(std::unexpected(call.name + " is not available in this shell"));
+  if (command->second.off_main_loop) {
+    g_thread_pool_push(
+        runtime.plugin_workers,
+        new QueuedCall{std::move(call), std::move(wire), &command->second.run, std::move(*scopes)},
+        nullptr);
     return;
   }
-  command->second(PluginRequest{std::move(call), std::move(*scopes)}, runtime.host);
+  call.args = decode_args(wire);
+  command->second.run(PluginRequest{std::move(call), std::move(*scopes)}, runtime.host);
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
@@ -152,7 +145,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   auto& runtime = *static_cast<Runtime*>(data);
   Responder respond;
   try {
-    respond = make_responder(message, reply);
+    respond = make_responder(runtime, message, reply);
   } catch (const std::exception& error) {
     webkit_script_message_reply_return_error_message(reply, error.what());
     return TRUE;
@@ -166,10 +159,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
       respond(std::unexpected("calls are accepted only from the application's own pages"));
       return TRUE;
     }
-    CommandCall call{property_text(message, "cmd"), read_args(message),
+    CommandCall call{property_text(message, "cmd"), {},
                      read_headers(message),         runtime.context.window.label,
                      runtime.context.window.label,  std::move(respond)};
-    dispatch(runtime, std::move(call));
+    dispatch(runtime, std::move(call), read_args(message));
   } catch (const std::exception& error) {
     fail(std::unexpected(error.what()));
   }
@@ -179,9 +172,11 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
 }  // namespace
 
 void connect_bridge(Runtime& runtime, WebKitUserContentManager* manager) {
-  // One worker: the application's commands run off the main loop, in the order they were sent,
-  // so the last save sent is the last one written.
-  runtime.workers = g_thread_pool_new(run_application_command, &runtime, 1, FALSE, nullptr);
+  // One worker for the application's commands and one for the plugins' file work: each runs its
+  // calls off the main loop in the order they were sent, so the last save sent is the last one
+  // written.
+  runtime.workers = g_thread_pool_new(run_queued, &runtime, 1, FALSE, nullptr);
+  runtime.plugin_workers = g_thread_pool_new(run_queued, &runtime, 1, FALSE, nullptr);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "shell", nullptr);
   g_signal_connect(manager, "script-message-with-reply-received::shell", G_CALLBACK(on_message),
                    &runtime);

@@ -70,6 +70,7 @@ WebKitSettings* view_settings(const WindowConfig& window, const RunOptions& opti
 }
 
 void close_now(Runtime& runtime) {
+  if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
   if (runtime.window) gtk_widget_destroy(GTK_WIDGET(runtime.window));
 }
 
@@ -154,22 +155,26 @@ void request_close(Runtime& runtime) {
   if (runtime.closing) return;
   runtime.closing = true;
   // The page finishes what it must save first; a page that does not answer cannot block quitting.
-  g_timeout_add(
+  runtime.close_timeout = g_timeout_add(
       close_timeout_ms,
       +[](gpointer data) {
-        close_now(*static_cast<Runtime*>(data));
+        auto& runtime = *static_cast<Runtime*>(data);
+        runtime.close_timeout = 0;  // this source ends as the callback returns
+        close_now(runtime);
         return G_SOURCE_REMOVE;
       },
       &runtime);
   webkit_web_view_call_async_javascript_function(
       runtime.view,
       "return window.__SHELL_BRIDGE__ ? await window.__SHELL_BRIDGE__.runCloseHooks() : null;", -1,
-      nullptr, nullptr, nullptr, nullptr,
+      nullptr, nullptr, nullptr, runtime.close_hooks.get(),
       +[](GObject* view, GAsyncResult* result, gpointer data) {
         GError* error = nullptr;
         GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(view), result, &error));
         GErrorPtr owned(error);
+        // Cancelled once the run has ended: the runtime is gone.
+        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
         close_now(*static_cast<Runtime*>(data));
       },
       &runtime);
@@ -198,7 +203,8 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   runtime.token = random_token();
   for (Plugin& plugin : plugins_) {
     for (auto& [operation, command] : plugin.commands)
-      runtime.commands.emplace(plugin.name + "." + operation, std::move(command));
+      runtime.commands.emplace(plugin.name + "." + operation,
+                               RegisteredCommand{std::move(command), plugin.off_main_loop});
     if (plugin.page_gone) runtime.page_gone.push_back(std::move(plugin.page_gone));
   }
 
@@ -253,8 +259,15 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
     if (auto done = setup_(app); !done) return std::unexpected(done.error());
   }
   gtk_main();
+  // The loop has ended: no reply reaches WebKit any more (none may from another thread), what
+  // the plugins held is released, and the queued work, the last save among it, runs to its end.
+  runtime.main_post.close();
   page_gone(runtime);
+  g_cancellable_cancel(runtime.close_hooks.get());
+  if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
+  g_thread_pool_free(runtime.plugin_workers, FALSE, TRUE);
   g_thread_pool_free(runtime.workers, FALSE, TRUE);
+  runtime.pending_replies.clear();
   return {};
 }
 

@@ -40,8 +40,8 @@ void add_builtin_commands(Runtime& runtime) {
       command(runtime, std::move(request));
     };
   };
-  runtime.commands.emplace("window.start_dragging", bind(start_dragging));
-  runtime.commands.emplace("window.toggle_maximize", bind(toggle_maximize));
+  runtime.commands.emplace("window.start_dragging", RegisteredCommand{bind(start_dragging)});
+  runtime.commands.emplace("window.toggle_maximize", RegisteredCommand{bind(toggle_maximize)});
 }
 
 }  // namespace shell

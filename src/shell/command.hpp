@@ -15,7 +15,12 @@ struct RawBody {
   std::string bytes;
 };
 
-using CommandArgs = std::variant<nlohmann::json, RawBody>;
+// Arguments sent as text that is not JSON, with the reader's description of what it found.
+struct InvalidJson {
+  std::string description;
+};
+
+using CommandArgs = std::variant<nlohmann::json, RawBody, InvalidJson>;
 
 // One answer to the page: a JSON value (a text value travels as a plain string, a binary value as
 // Base64 text) or an error text.
@@ -41,7 +46,8 @@ using CommandHandler = std::function<bool(CommandCall&)>;
 
 std::string not_found_error(const std::string& command);
 
-// The call's JSON object of arguments; an empty object for raw bytes or a value of another kind.
+// The call's JSON object of arguments; an empty object for raw bytes, text that is not JSON or a
+// value of another kind.
 const nlohmann::json& json_args(const CommandArgs& args);
 
 // A text member of the arguments, or nullopt when it is missing or not text.

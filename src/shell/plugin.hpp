@@ -23,8 +23,8 @@ struct PluginHost {
   FileAllowance* file_allowance = nullptr;
 };
 
-// A permitted call. Plugin commands run on the main loop and answer through call.respond, now
-// or later.
+// A permitted call. Plugin commands run on the main loop (or on a worker, see off_main_loop) and
+// answer through call.respond, now or later, from any thread.
 struct PluginRequest {
   CommandCall call;
   GrantedScopes scopes;
@@ -37,6 +37,9 @@ struct Plugin {
   std::string_view
       page_script;  // injected into every page after the context's scripts; may be empty
   std::map<std::string, PluginCommand, std::less<>> commands;  // by operation
+  // Its commands run on a worker thread, one at a time in the order sent, never on the main
+  // loop; they may then use only the host's context and file allowance.
+  bool off_main_loop = false;
   // Called on the main loop when the page that made the calls is gone (a new page was loaded,
   // its web process ended or the view closed): drop whatever the plugin holds for it.
   std::function<void()> page_gone;

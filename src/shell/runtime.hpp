@@ -3,13 +3,16 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/builder.hpp"
 #include "shell/gobject.hpp"
+#include "shell/main_post.hpp"
 #include "shell/plugin.hpp"
 
 namespace shell {
@@ -22,11 +25,29 @@ struct PointerPress {
   guint32 time = 0;
 };
 
+struct ScriptReplyUnref {
+  void operator()(WebKitScriptMessageReply* reply) const {
+    if (reply) webkit_script_message_reply_unref(reply);
+  }
+};
+using ScriptReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref>;
+
+// A page's promise waiting for its answer. Touched on the main thread only.
+struct PendingReply {
+  GObjectPtr<JSCContext> js;
+  ScriptReplyPtr reply;
+};
+
+struct RegisteredCommand {
+  PluginCommand run;
+  bool off_main_loop = false;
+};
+
 // Everything the running application holds. Lives on the main thread for the whole run.
 struct Runtime {
   AppContext context;
   RunOptions options;
-  std::map<std::string, PluginCommand, std::less<>> commands;  // "plugin.operation"
+  std::map<std::string, RegisteredCommand, std::less<>> commands;  // "plugin.operation"
   CommandHandler handler;
   std::vector<std::function<void()>> page_gone;  // the plugins' hooks
   std::string token;
@@ -36,8 +57,14 @@ struct Runtime {
   FileAllowance file_allowance;
   PluginHost host;
   PointerPress last_press;
-  GThreadPool* workers = nullptr;
+  GThreadPool* workers = nullptr;         // the application's commands
+  GThreadPool* plugin_workers = nullptr;  // plugin commands that run off the main loop
+  MainPost main_post;
+  std::map<std::uint64_t, PendingReply> pending_replies;
+  std::uint64_t next_reply = 1;
   bool closing = false;
+  guint close_timeout = 0;
+  GObjectPtr<GCancellable> close_hooks{g_cancellable_new()};
 };
 
 // The pieces the builder assembles, one file each.

@@ -53,9 +53,22 @@ function shellPage(answer) {
 }
 
 describe("the bridge", () => {
+  test("answers arrive as JSON text or plain text and resolve with their value", async () => {
+    const answers = ['j{"notes":[1,"t"]}', "tjust text", "t", 'j"quoted"'];
+    const { window } = shellPage(() => Promise.resolve(answers.shift()));
+    const invoke = window.__SHELL_BRIDGE__.invoke;
+    assert.equal(JSON.stringify(await invoke("get_tessivar_state")), '{"notes":[1,"t"]}');
+    assert.equal(await invoke("read_local_pdf_base64", { path: "/a" }), "just text");
+    assert.equal(await invoke("read_local_pdf_base64", { path: "/b" }), "");
+    assert.equal(await invoke("x"), "quoted");
+  });
+
   test("sends JSON arguments and resolves with the value", async () => {
-    const { window, sent } = shellPage(() => Promise.resolve({ ok: 1 }));
-    assert.deepEqual(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: 1 }), { ok: 1 });
+    const { window, sent } = shellPage(() => Promise.resolve('j{"ok":1}'));
+    assert.equal(
+      JSON.stringify(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: 1 })),
+      '{"ok":1}',
+    );
     assert.equal(sent[0].cmd, "get_notes");
     assert.equal(sent[0].args, '{"a":1}');
   });
@@ -69,7 +82,7 @@ describe("the bridge", () => {
   });
 
   test("sends raw bytes as the body with headers beside them", async () => {
-    const { window, sent } = shellPage(() => Promise.resolve(null));
+    const { window, sent } = shellPage(() => Promise.resolve("jnull"));
     await window.__SHELL__.fs.writeFile("/tmp/a b.doc", new Uint8Array([1, 2]));
     assert.equal(sent[0].cmd, "fs.write_file");
     assert.equal(sent[0].body, "AQI=");
@@ -78,19 +91,19 @@ describe("the bridge", () => {
   });
 
   test("bytes answered as Base64 reach the page as byte values", async () => {
-    const { window } = shellPage(() => Promise.resolve("AP8Q"));
+    const { window } = shellPage(() => Promise.resolve("tAP8Q"));
     assert.deepEqual(Array.from(await window.__SHELL__.fs.readFile("/tmp/a")), [0, 255, 16]);
     assert.deepEqual(Array.from(await window.__SHELL__.http.readBody(4)), [0, 255, 16]);
   });
 
   test("namespaces are read-only", () => {
-    const { window } = shellPage(() => Promise.resolve(null));
+    const { window } = shellPage(() => Promise.resolve("jnull"));
     assert.equal(Reflect.set(window.__SHELL__, "dialog", null), false);
     assert.equal(typeof window.__SHELL__.dialog.open, "function");
   });
 
   test("close hooks are awaited, a failing one does not stop the rest", async () => {
-    const { window } = shellPage(() => Promise.resolve(null));
+    const { window } = shellPage(() => Promise.resolve("jnull"));
     const ran = [];
     window.__SHELL_BRIDGE__.onCloseRequested(() => {
       throw new Error("broken");

@@ -20,7 +20,8 @@
     return null;
   }
 
-  // Typed arrays do not survive the message channel, so raw bytes travel as Base64 text.
+  // Typed arrays do not survive the message channel, so raw bytes travel as Base64 text. Answers
+  // come as text: "j" and JSON text, parsed here on the page's thread, or "t" and a plain text.
   function base64(bytes) {
     let binary = "";
     for (let at = 0; at < bytes.length; at += 0x8000)
@@ -43,7 +44,7 @@
       return Promise.reject(plainError(error));
     }
     return channel.postMessage(message).then(
-      (value) => value,
+      (answer) => (answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1)),
       (error) => {
         throw plainError(error);
       },

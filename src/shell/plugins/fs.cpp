@@ -147,18 +147,22 @@ void write_file(PluginRequest request, PluginHost& host) {
 }  // namespace
 
 Plugin fs() {
+  // Whole-file reads, recursive removal and the write with its flush to disk block: they run on
+  // a worker, in the order sent.
   return Plugin{.name = "fs",
-                .commands = {
-                    {"write_file", write_file},
-                    {"read_file", on_path(read_file)},
-                    {"read_text_file", on_path(read_text_file)},
-                    {"read_dir", on_path(read_dir)},
-                    {"exists", on_path(path_exists)},
-                    {"mkdir", on_path(make_directory)},
-                    {"stat", on_path([](const Path& p, auto&) { return metadata(p, true); })},
-                    {"lstat", on_path([](const Path& p, auto&) { return metadata(p, false); })},
-                    {"remove", on_path(remove_path)},
-                }};
+                .commands =
+                    {
+                        {"write_file", write_file},
+                        {"read_file", on_path(read_file)},
+                        {"read_text_file", on_path(read_text_file)},
+                        {"read_dir", on_path(read_dir)},
+                        {"exists", on_path(path_exists)},
+                        {"mkdir", on_path(make_directory)},
+                        {"stat", on_path([](const Path& p, auto&) { return metadata(p, true); })},
+                        {"lstat", on_path([](const Path& p, auto&) { return metadata(p, false); })},
+                        {"remove", on_path(remove_path)},
+                    },
+                .off_main_loop = true};
 }
 
 }  // namespace shell::plugins

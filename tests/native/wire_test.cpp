@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "shell/main_post.hpp"
+#include "shell/wire.hpp"
+
+namespace {
+
+using json = nlohmann::json;
+
+json nested(std::size_t levels) {
+  json value = json::array();
+  for (std::size_t i = 1; i < levels; ++i) value = json::array({std::move(value)});
+  return value;
+}
+
+TEST(Wire, AnswersTravelAsTaggedTextOrAnError) {
+  const struct {
+    shell::Reply answer;
+    std::expected<std::string, std::string> wire;
+  } cases[] = {
+      {json("62019CJ0311"), "t62019CJ0311"},
+      {json(""), "t"},
+      {json::binary({0x00, 0xff, 0x10}), "tAP8Q"},
+      {json{{"version", 3}, {"notes", json::array()}}, R"(j{"notes":[],"version":3})"},
+      {json(nullptr), "jnull"},
+      {json::array({std::string("a\xff", 2)}), "j[\"a\xef\xbf\xbd\"]"},
+      {std::unexpected(std::string("PDF file not found")),
+       std::unexpected(std::string("PDF file not found"))},
+      {nested(shell::max_answer_depth), "j" + nested(shell::max_answer_depth).dump()},
+      {nested(shell::max_answer_depth + 1),
+       std::unexpected("the answer nests more than " + std::to_string(shell::max_answer_depth) +
+                       " levels of arrays and objects")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shell::encode_answer(c.answer), c.wire);
+}
+
+TEST(Wire, AFarTooDeepAnswerIsRefusedWithoutCrashing) {
+  const auto wire = shell::encode_answer(nested(100000));
+  ASSERT_FALSE(wire);
+  EXPECT_NE(wire.error().find("nests more than"), std::string::npos);
+}
+
+TEST(Wire, ArgumentsAreDecodedFromJsonTextOrBase64Bytes) {
+  EXPECT_EQ(std::get<json>(shell::decode_args({.json = R"({"state":{"version":3}})"})),
+            (json{{"state", {{"version", 3}}}}));
+  EXPECT_EQ(std::get<shell::RawBody>(shell::decode_args({.base64_body = "AP8Q"})).bytes,
+            std::string("\x00\xff\x10", 3));
+  const auto invalid = shell::decode_args({.json = "{\"state\": x}"});
+  ASSERT_TRUE(std::holds_alternative<shell::InvalidJson>(invalid));
+  EXPECT_EQ(std::get<shell::InvalidJson>(invalid).description,
+            "parse error at line 1, column 11: syntax error while parsing value - invalid literal; "
+            "last read: '\"state\": x'");
+}
+
+// Work posted from another thread runs on the context's own thread, and only while it runs.
+TEST(MainPost, RunsPostedWorkOnTheMainThreadAndDropsItOnceClosed) {
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  const shell::MainPost post(context);
+  const std::thread::id main_thread = std::this_thread::get_id();
+  std::atomic<int> ran = 0, ran_elsewhere = 0;
+  const auto work = [&] {
+    ++ran;
+    if (std::this_thread::get_id() != main_thread) ++ran_elsewhere;
+  };
+  std::thread([&] { post.post(work); }).join();
+  EXPECT_EQ(ran, 0);
+  while (g_main_context_iteration(context, FALSE)) {
+  }
+  EXPECT_EQ(ran, 1);
+
+  std::thread([&] { post.post(work); }).join();
+  post.close();
+  std::thread([&] { post.post(work); }).join();
+  while (g_main_context_iteration(context, FALSE)) {
+  }
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(ran_elsewhere, 0);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+}
+
+}  // namespace
