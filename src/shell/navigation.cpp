@@ -5,7 +5,10 @@ namespace shell {
 namespace {
 
 // The window only ever shows the application's own pages (the application uses no frames of
-// other origins); external addresses go to the system's default handler, anything else is refused.
+// other origins), so about:blank, which would leave a blank window with no way back, is refused
+// like any other address. An external address goes to the system's default handler, but only
+// when a user's action led to it, so a page cannot open the browser in a loop; anything else is
+// refused.
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                        WebKitPolicyDecisionType type, gpointer) {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
@@ -15,11 +18,11 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const bool stays = type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri &&
-                     (is_local_page(uri) || g_str_equal(uri, "about:blank"));
-  if (stays) return FALSE;
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && is_local_page(uri))
+    return FALSE;
   webkit_policy_decision_ignore(decision);
-  if (uri && is_external_scheme(uri)) open_with_default_handler(uri, [](auto) {});
+  if (uri && is_external_scheme(uri) && webkit_navigation_action_is_user_gesture(action))
+    open_with_default_handler(uri, [](auto) {});
   return TRUE;
 }
 

@@ -3,7 +3,15 @@ import { spawn, execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { appPath, sleep, startOnStartPage, startSession, temporaryHome } from "./webdriver.mjs";
+import {
+  appPath,
+  recordingWebHandler,
+  sleep,
+  startOnStartPage,
+  startPage,
+  startSession,
+  temporaryHome,
+} from "./webdriver.mjs";
 
 describe("the shipped executable", () => {
   test("opens one window titled with the product name", async () => {
@@ -82,14 +90,41 @@ describe("the window's page", () => {
   test("alert returns before any message box is closed", async () => {
     assert.equal(await app.run("alert('Saved'); return 'returned';"), "returned");
   });
+});
 
-  test("never navigates away from its own pages", async () => {
-    await app.run("location.href = 'https://example.com/'; return null;");
-    await sleep(500);
-    assert.equal(await app.url(), "app://localhost/index.html");
-    await app.run("location.href = 'file:///etc/passwd'; return null;");
-    await sleep(300);
-    assert.equal(await app.url(), "app://localhost/index.html");
+describe("navigation", () => {
+  const handler = recordingWebHandler();
+  let app;
+  before(async () => {
+    app = await startOnStartPage({ env: handler.env });
+  });
+  after(async () => {
+    await app.close();
+    handler.remove();
+  });
+
+  test("never leaves its own pages; an external address opens only after a user's action", async () => {
+    for (const url of ["about:blank", "https://eur-lex.europa.eu/unasked", "file:///etc/passwd"]) {
+      await app.run(`location.href = ${JSON.stringify(url)}; return null;`);
+      await sleep(300);
+      assert.equal(await app.url(), startPage, url);
+    }
+    await app.run(`
+      const link = document.createElement("a");
+      link.id = "external";
+      link.href = "https://eur-lex.europa.eu/clicked";
+      link.style.cssText = "position:fixed;inset:0;z-index:9999;display:block";
+      document.body.append(link);
+      return null;`);
+    const id = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+      .toString()
+      .trim()
+      .split("\n")[0];
+    execFileSync("xdotool", ["mousemove", "--window", id, "400", "400", "click", "1"]);
+    for (let i = 0; i < 100 && handler.opened().length === 0; ++i) await sleep(100);
+    assert.deepEqual(handler.opened(), ["https://eur-lex.europa.eu/clicked"]);
+    assert.equal(await app.url(), startPage);
+    await app.run("document.getElementById('external').remove(); return null;");
   });
 });
 

@@ -1,6 +1,15 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import {
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+} from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -218,4 +227,64 @@ export async function openApp(home) {
   await app.navigate();
   await app.waitFor("return document.querySelector('.tessivar-root') !== null");
   return app;
+}
+
+/**
+ * An environment in which the system knows no application but, when given, `program` (called
+ * with the address as its one argument) as the handler for web addresses, so what the application
+ * hands to the system is observed, or fails, the same way on every machine. Pass `env` to a
+ * session; `remove` when done.
+ */
+export function webHandlerEnv(program) {
+  const root = mkdtempSync(join(tmpdir(), "tessivar-handler-"));
+  const systemDirs = (process.env.XDG_DATA_DIRS || "/usr/local/share:/usr/share").split(":");
+  const dataDirs = systemDirs.map((dir, index) => {
+    // The system's data without its applications.
+    const copy = join(root, `system-${index}`);
+    mkdirSync(copy);
+    if (existsSync(dir))
+      for (const entry of readdirSync(dir))
+        if (entry !== "applications") symlinkSync(join(dir, entry), join(copy, entry));
+    return copy;
+  });
+  mkdirSync(join(root, "data/applications"), { recursive: true });
+  mkdirSync(join(root, "config"), { recursive: true });
+  if (program) {
+    writeFileSync(
+      join(root, "data/applications/web-handler.desktop"),
+      `[Desktop Entry]\nType=Application\nName=Web handler\nExec=${program} %u\n` +
+        "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n",
+    );
+    writeFileSync(
+      join(root, "config/mimeapps.list"),
+      "[Default Applications]\nx-scheme-handler/http=web-handler.desktop\n" +
+        "x-scheme-handler/https=web-handler.desktop\n",
+    );
+  }
+  return {
+    env: {
+      XDG_DATA_DIRS: dataDirs.join(":"),
+      XDG_DATA_HOME: join(root, "data"),
+      XDG_CONFIG_HOME: join(root, "config"),
+    },
+    remove: () => rmSync(root, { recursive: true, force: true }),
+  };
+}
+
+/** A web handler that appends each address it is given to `opened` in its own folder. */
+export function recordingWebHandler() {
+  const root = mkdtempSync(join(tmpdir(), "tessivar-recorder-"));
+  const opened = join(root, "opened");
+  const program = join(root, "record");
+  writeFileSync(program, `#!/bin/sh\necho "$1" >> ${opened}\n`, { mode: 0o755 });
+  const handler = webHandlerEnv(program);
+  return {
+    env: handler.env,
+    opened: () =>
+      existsSync(opened) ? readFileSync(opened, "utf8").split("\n").filter(Boolean) : [],
+    remove: () => {
+      handler.remove();
+      rmSync(root, { recursive: true, force: true });
+    },
+  };
 }
