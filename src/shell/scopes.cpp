@@ -3,10 +3,13 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "shell/gobject.hpp"
 
 namespace shell {
 namespace {
@@ -90,6 +93,11 @@ struct UrlPattern {
   std::string path = "/*";
 };
 
+std::string lower_case(std::string_view text) {
+  GCharPtr lower(g_ascii_strdown(text.data(), static_cast<gssize>(text.size())));
+  return lower.get();
+}
+
 int default_port(std::string_view scheme) {
   return scheme == "https" ? 443 : scheme == "http" ? 80 : -1;
 }
@@ -103,14 +111,15 @@ std::optional<UrlPattern> parse_url_pattern(std::string_view text) {
   std::string_view authority = rest.substr(0, path_start);
   if (path_start != std::string_view::npos) pattern.path = rest.substr(path_start);
   if (const auto colon = authority.rfind(':'); colon != std::string_view::npos) {
-    const std::string port(authority.substr(colon + 1));
-    if (port.empty() || port.find_first_not_of("0123456789") != std::string::npos)
+    const std::string_view port = authority.substr(colon + 1);
+    const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), pattern.port);
+    if (port.empty() || error != std::errc() || end != port.data() + port.size() ||
+        pattern.port < 1 || pattern.port > 65535)
       return std::nullopt;
-    pattern.port = std::stoi(port);
     authority = authority.substr(0, colon);
   }
   if (authority.empty()) return std::nullopt;
-  pattern.host = g_ascii_strdown(authority.data(), static_cast<gssize>(authority.size()));
+  pattern.host = lower_case(authority);
   if (pattern.port == default_port(pattern.scheme)) pattern.port = -1;
   return pattern;
 }
@@ -128,9 +137,9 @@ bool url_pattern_matches(const nlohmann::json& entry, GUri* uri) {
   if (port == default_port(scheme)) port = -1;
   const char* host = g_uri_get_host(uri);
   const std::string path = *g_uri_get_path(uri) ? g_uri_get_path(uri) : "/";
-  std::unique_ptr<gchar, decltype(&g_free)> lower(g_ascii_strdown(host ? host : "", -1), g_free);
   return g_ascii_strcasecmp(scheme.c_str(), pattern->scheme.c_str()) == 0 &&
-         pattern->host == lower.get() && port == pattern->port && glob_matches(pattern->path, path);
+         pattern->host == lower_case(host ? host : "") && port == pattern->port &&
+         glob_matches(pattern->path, path);
 }
 
 }  // namespace

@@ -50,4 +50,12 @@ TEST(HttpScope, DenyEntriesWinAndPortsAndPathsComeFromThePattern) {
   EXPECT_FALSE(shell::check_http_address({}, "https://caselaw.tessivar.app/"));
 }
 
+TEST(HttpScope, APatternWithAPortOutOfRangeAdmitsNothingAndThrowsNothing) {
+  for (const char* pattern : {"https://127.0.0.1:99999999999999999999/*", "https://127.0.0.1:0/*",
+                              "https://127.0.0.1:65536/*", "https://127.0.0.1:-1/*"}) {
+    const shell::Scope scope{{pattern}, {}};
+    EXPECT_FALSE(shell::check_http_address({{&scope}, nullptr}, "https://127.0.0.1:1/")) << pattern;
+  }
+}
+
 }  // namespace
