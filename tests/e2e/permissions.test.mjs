@@ -4,7 +4,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { sleep, startOnStartPage } from "./webdriver.mjs";
+import { sleep, startOnStartPage, webHandlerEnv } from "./webdriver.mjs";
 
 /** Runs a call in the page; answers ["resolved", value] or ["rejected", text]. */
 const outcome = (app, call) =>
@@ -13,11 +13,16 @@ const outcome = (app, call) =>
     catch (error) { return ["rejected", error]; }`);
 
 describe("the permission table in the real window", () => {
+  // The system knows no handler for web addresses.
+  const handler = webHandlerEnv();
   let app;
   before(async () => {
-    app = await startOnStartPage();
+    app = await startOnStartPage({ env: handler.env });
   });
-  after(() => app.close());
+  after(async () => {
+    await app.close();
+    handler.remove();
+  });
 
   test("admits a granted call of the page", async () => {
     const [how, info] = await outcome(app, `window.__SHELL__.fs.stat(${JSON.stringify(app.home)})`);
@@ -73,7 +78,8 @@ describe("the permission table in the real window", () => {
       app,
       "window.__SHELL__.opener.openUrl('https://eur-lex.europa.eu/')",
     );
-    if (how === "rejected") assert.ok(text.length > 0);
+    assert.equal(how, "rejected");
+    assert.equal(text, "Operation not supported");
   });
 });
 
