@@ -13,16 +13,12 @@ const outcome = (app, call) =>
     catch (error) { return ["rejected", error]; }`);
 
 describe("the permission table in the real window", () => {
-  // The system knows no handler for web addresses.
-  const handler = webHandlerEnv();
   let app;
   before(async () => {
-    app = await startOnStartPage({ env: handler.env });
+    // The system knows no handler for web addresses.
+    app = await startOnStartPage({ webHandler: webHandlerEnv() });
   });
-  after(async () => {
-    await app.close();
-    handler.remove();
-  });
+  after(() => app.close());
 
   test("admits a granted call of the page", async () => {
     const [how, info] = await outcome(app, `window.__SHELL__.fs.stat(${JSON.stringify(app.home)})`);

@@ -96,12 +96,9 @@ describe("navigation", () => {
   const handler = recordingWebHandler();
   let app;
   before(async () => {
-    app = await startOnStartPage({ env: handler.env });
+    app = await startOnStartPage({ webHandler: handler });
   });
-  after(async () => {
-    await app.close();
-    handler.remove();
-  });
+  after(() => app.close());
 
   test("never leaves its own pages; an external address opens only after a user's action", async () => {
     for (const url of ["about:blank", "https://eur-lex.europa.eu/unasked", "file:///etc/passwd"]) {

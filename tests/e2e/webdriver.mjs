@@ -57,7 +57,8 @@ async function waitFor(check, timeoutMs, what) {
 
 /**
  * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
- * HOME or in `home` (which the session then leaves in place). A session that does not come up in
+ * HOME or in `home` (which the session then leaves in place), with the system's handler for web
+ * addresses given by `webHandler` (see webHandlerEnv), which the session removes when it closes. A session that does not come up in
  * time (the driver waits for ever on an application that never connects) is given up and tried
  * again with a fresh driver.
  */
@@ -71,11 +72,17 @@ export async function startSession(options = {}) {
   }
 }
 
-async function openSession({ env = {}, args = [], home: keptHome }) {
+async function openSession({ env = {}, args = [], home: keptHome, webHandler }) {
   const port = await freePort();
   const home = keptHome ? { home: keptHome, remove: () => undefined } : temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
-    env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory", ...env },
+    env: {
+      ...process.env,
+      HOME: home.home,
+      GSETTINGS_BACKEND: "memory",
+      ...webHandler?.env,
+      ...env,
+    },
     stdio: ["ignore", "ignore", "pipe"],
   });
   let driverErrors = "";
@@ -175,6 +182,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
       }
       driver.kill();
       home.remove();
+      webHandler?.remove();
     },
     driverErrors: () => driverErrors,
   };
