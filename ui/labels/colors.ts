@@ -1,4 +1,17 @@
-// Label colours: a stored colour text read as red, green and blue, and its tint at an alpha.
+// Label colours as tints and as red, green and blue values. No colour is ever rejected: an
+// unreadable one is drawn in the accent.
+
+export const accentColor = "#4a7af5";
+const accentRgb: Readonly<Rgb> = { r: 74, g: 122, b: 245 };
+
+/** Alphas of the tints made from a label's colour. */
+export const tintAlpha = {
+  builtinSpan: 0.18,
+  customSpan: 0.14,
+  toolbarButton: 0.14,
+  builtinPopoverButton: 0.14,
+  customPopoverButton: 0.12,
+} as const;
 
 export interface Rgb {
   r: number;
@@ -6,11 +19,8 @@ export interface Rgb {
   b: number;
 }
 
-/** The accent, used for every colour that cannot be read. */
-export const accentRgb: Readonly<Rgb> = { r: 74, g: 122, b: 245 };
-
-/** Reads "#rrggbb" (the first hash sign optional) pair by pair as parseInt does; null when unreadable. */
-function readHexColor(text: string): Rgb | null {
+/** Six characters after the first hash sign, each pair read as `Number.parseInt` reads base 16. */
+function readRgb(text: string): Rgb | null {
   const digits = text.replace("#", "");
   if (digits.length !== 6) return null;
   const [r, g, b] = [0, 2, 4].map((at) => Number.parseInt(digits.slice(at, at + 2), 16));
@@ -18,14 +28,11 @@ function readHexColor(text: string): Rgb | null {
   return { r, g, b };
 }
 
-/** Red, green and blue of a colour text; the accent for anything unreadable. */
 export function hexToRgb(color: unknown): Rgb {
-  const text = color === undefined || color === null ? "" : String(color);
-  return readHexColor(text) ?? { ...accentRgb };
+  return readRgb(String(color ?? "")) ?? { ...accentRgb };
 }
 
-/** The colour as "rgba(r,g,b,alpha)"; the accent's tint for anything unreadable. */
 export function hexToRgba(color: unknown, alpha = 0.14): string {
-  const { r, g, b } = readHexColor(String(color)) ?? accentRgb;
+  const { r, g, b } = readRgb(String(color)) ?? accentRgb;
   return `rgba(${r},${g},${b},${alpha})`;
 }

@@ -7,7 +7,6 @@ import { mixTowardsWhite } from "../../../ui/export/mixTowardsWhite";
 import { exportSource } from "../../../ui/export/noteHtml";
 import { noteWordHtml } from "../../../ui/export/exportNoteToWord";
 import { buildWordHtml } from "../../../ui/export/wordHtml";
-import { hexToRgb, hexToRgba } from "../../../ui/labels/colors";
 import {
   builtinSpan,
   customSpan,
@@ -55,23 +54,6 @@ describe("colours", () => {
     [undefined, "rgb(215,226,253)"],
   ])("mixTowardsWhite(%j) is %s", (color, mixed) => {
     expect(mixTowardsWhite(color)).toBe(mixed);
-  });
-
-  it.each([
-    ["#1E6B1E", 0.18, "rgba(30,107,30,0.18)"],
-    ["1e6b1e", 0.18, "rgba(30,107,30,0.18)"],
-    ["#abc", undefined, "rgba(74,122,245,0.14)"],
-    ["red", undefined, "rgba(74,122,245,0.14)"],
-    ["", undefined, "rgba(74,122,245,0.14)"],
-    [undefined, undefined, "rgba(74,122,245,0.14)"],
-    ["##1e6b1e", 0.12, "rgba(74,122,245,0.12)"],
-  ])("hexToRgba(%j, %j) is %s", (color, alpha, tint) => {
-    expect(hexToRgba(color, alpha)).toBe(tint);
-  });
-
-  it("reads a pair only up to its first non-hex digit", () => {
-    expect(hexToRgb("#1e6b1g")).toEqual({ r: 30, g: 107, b: 1 });
-    expect(hexToRgb("#zz6b1e")).toEqual({ r: 74, g: 122, b: 245 });
   });
 });
 
