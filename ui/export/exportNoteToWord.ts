@@ -4,18 +4,19 @@ import type { Note } from "../workspace/record";
 import { sanitiseFileName } from "./fileName";
 import { docBytes, exportFormat, exportTypes, type ExportFormat } from "./formats";
 import type { ExportLabels } from "./labels";
+import { restyleForExport } from "./labelSpans";
 import { legendEntries } from "./legend";
-import { exportNoteHtml, exportSource } from "./noteHtml";
+import { exportContainer } from "./noteHtml";
 import { errorText, saveExportFile } from "./saveExportFile";
-import { buildWordHtml } from "./wordHtml";
+import { buildWordHtml, headingText } from "./wordHtml";
 
 export const exportFailedMessage = "Export failed. Please try again.";
 
 export interface ExportInputs extends ExportLabels {
   /** The note shown in the editor. */
   note: Note | undefined;
-  /** The editor's current HTML, when there is an editor. */
-  editorHtml: string | null | undefined;
+  /** The editor element, when there is one. */
+  editor: Element | null | undefined;
 }
 
 export interface ExportFile {
@@ -24,29 +25,26 @@ export interface ExportFile {
   type: string;
 }
 
-/** The one HTML document both formats carry. */
-export function noteWordHtml(note: Note, inputs: ExportInputs): string {
-  const source = exportSource(inputs.editorHtml, note.bodyHtml);
-  return buildWordHtml({
-    title: note.title,
-    noteHtml: exportNoteHtml(source, inputs),
-    legend: legendEntries(inputs),
-  });
-}
-
 const loadDocxWriter = () => loadOnDemand(() => import("./docx/asDocx"));
 
-/** The file of one format; the .docx writer is loaded the first time it is needed. */
+/**
+ * The file of one format. Both carry one restyled copy of the body, the title and the colour
+ * guide; the .docx writer is loaded the first time it is needed.
+ */
 export async function buildExportFile(
   format: ExportFormat,
   note: Note,
   inputs: ExportInputs,
 ): Promise<ExportFile> {
-  const wordHtml = noteWordHtml(note, inputs);
+  const body = exportContainer(inputs.editor, note.bodyHtml);
+  restyleForExport(body, inputs);
+  const legend = legendEntries(inputs);
   const bytes =
     format === "docx"
-      ? await (await loadDocxWriter()).wordHtmlToDocx(wordHtml)
-      : docBytes(wordHtml);
+      ? await (
+          await loadDocxWriter()
+        ).exportToDocx({ title: headingText(note.title), body, legend })
+      : docBytes(buildWordHtml({ title: note.title, noteHtml: body.innerHTML, legend }));
   return { name: `${sanitiseFileName(note.title)}.${format}`, bytes, type: exportTypes[format] };
 }
 

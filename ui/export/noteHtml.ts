@@ -1,20 +1,20 @@
-// The note body as the export carries it, made in a detached container.
-import type { ExportLabels } from "./labels";
-import { restyleForExport } from "./labelSpans";
-
-/** The editor's HTML when it holds any, else the stored body, else an empty paragraph. */
-export function exportSource(editorHtml: string | null | undefined, bodyHtml: unknown): string {
-  if (editorHtml) return editorHtml;
-  return typeof bodyHtml === "string" && bodyHtml !== "" ? bodyHtml : "<p></p>";
-}
+// The note body as the export carries it: a detached copy, restyled.
 
 /**
- * The source with label spans and links restyled. A template's content is inert: nothing in it
- * loads or runs, and neither the editor nor the stored note is touched.
+ * An inert copy of the editor's content when it holds any, else of the stored body, else of an
+ * empty paragraph. Nothing in it loads or runs, and neither the editor nor the stored note is
+ * touched. Copying the live nodes spares parsing the body's HTML (its pictures are inline).
  */
-export function exportNoteHtml(source: string, labels: ExportLabels): string {
-  const container = document.createElement("template");
-  container.innerHTML = source;
-  restyleForExport(container.content, labels);
-  return container.innerHTML;
+export function exportContainer(
+  editor: Element | null | undefined,
+  bodyHtml: unknown,
+): HTMLElement {
+  const inert = document.implementation.createHTMLDocument("");
+  const container = inert.createElement("div");
+  if (editor?.hasChildNodes()) {
+    for (const child of editor.childNodes) container.append(inert.importNode(child, true));
+  } else {
+    container.innerHTML = typeof bodyHtml === "string" && bodyHtml !== "" ? bodyHtml : "<p></p>";
+  }
+  return container;
 }

@@ -24,13 +24,13 @@ export interface WordHtmlParts {
   legend: readonly LegendEntry[];
 }
 
-/** The note's title as the document shows it: escaped, or "Note" when blank. */
-export function documentTitle(title: unknown): string {
-  return typeof title === "string" && title.trim() !== "" ? escapeHtml(title) : "Note";
+/** The note's title as the document's heading, or "Note" when it is blank. */
+export function headingText(title: unknown): string {
+  return typeof title === "string" && title.trim() !== "" ? title : "Note";
 }
 
 export function buildWordHtml({ title, noteHtml, legend }: WordHtmlParts): string {
-  const heading = documentTitle(title);
+  const heading = escapeHtml(headingText(title));
   return `
 <html>
   <head>

@@ -1,21 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { sanitiseFileName } from "../../../ui/export/fileName";
-import { docBytes } from "../../../ui/export/formats";
 import { labelSpanColor, restyleForExport } from "../../../ui/export/labelSpans";
 import { legendEntries, legendRows, legendRowsHtml } from "../../../ui/export/legend";
 import { mixTowardsWhite } from "../../../ui/export/mixTowardsWhite";
-import { exportSource } from "../../../ui/export/noteHtml";
-import { noteWordHtml } from "../../../ui/export/exportNoteToWord";
+import { exportContainer } from "../../../ui/export/noteHtml";
+import { buildExportFile } from "../../../ui/export/exportNoteToWord";
 import { buildWordHtml } from "../../../ui/export/wordHtml";
-import {
-  builtinSpan,
-  customSpan,
-  exportLabels,
-  imageBox,
-  link,
-  note,
-  pngDataUrl,
-} from "./fixtures";
+import { builtinSpan, customSpan, exportLabels, imageBox, link, note } from "./fixtures";
+import { pngDataUrl } from "./png.mjs";
 
 const parse = (html: string) => {
   const template = document.createElement("template");
@@ -198,22 +190,27 @@ describe("the Word HTML", () => {
   });
 
   it.each([
-    ["the editor's HTML", "<p>live</p>", "<p>stored</p>", "<p>live</p>"],
+    ["the editor's content", "<p>live</p>", "<p>stored</p>", "<p>live</p>"],
     ["the stored body when the editor is empty", "", "<p>stored</p>", "<p>stored</p>"],
     ["the stored body without an editor", null, "<p>stored</p>", "<p>stored</p>"],
     ["an empty paragraph when both are empty", "", "", "<p></p>"],
-  ])("exports %s", (_, editorHtml, bodyHtml, source) => {
-    expect(exportSource(editorHtml, bodyHtml)).toBe(source);
+  ])("exports %s, leaving the editor as it was", (_, editorHtml, bodyHtml, exported) => {
+    const editor = editorHtml === null ? null : document.createElement("div");
+    if (editor) editor.innerHTML = `${editorHtml}`;
+    const copy = exportContainer(editor, bodyHtml);
+    restyleForExport(copy, exportLabels());
+    expect(copy.innerHTML).toBe(exported);
+    expect(copy.ownerDocument).not.toBe(document);
+    if (editor) expect(editor.innerHTML).toBe(editorHtml);
   });
 
-  it("keeps typed equals signs and pasted images inline in the .doc bytes, without byte-order mark", () => {
+  it("keeps typed equals signs and pasted images inline in the .doc bytes, without byte-order mark", async () => {
     const picture = pngDataUrl(2, 1);
-    const html = noteWordHtml(note("Tax", `<p>a = b</p>${imageBox("img-1", picture)}`), {
-      ...exportLabels(),
-      note: undefined,
-      editorHtml: null,
-    });
-    const bytes = docBytes(html);
+    const { bytes } = await buildExportFile(
+      "doc",
+      note("Tax", `<p>a = b</p>${imageBox("img-1", picture)}`),
+      { ...exportLabels(), note: undefined, editor: null },
+    );
     expect([...bytes.slice(0, 3)]).not.toEqual([0xef, 0xbb, 0xbf]);
     const text = new TextDecoder().decode(bytes);
     expect(text.startsWith("\n<html>")).toBe(true);

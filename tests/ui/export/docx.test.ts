@@ -2,23 +2,17 @@ import mammoth from "mammoth";
 import { beforeAll, describe, expect, it } from "vitest";
 import { buildExportFile } from "../../../ui/export/exportNoteToWord";
 import { libreOfficeText, packageEntries, xmlProblem } from "./readBack";
-import {
-  builtinSpan,
-  customSpan,
-  exportLabels,
-  imageBox,
-  link,
-  note,
-  pngDataUrl,
-} from "./fixtures";
+import { builtinSpan, customSpan, exportLabels, imageBox, link, note } from "./fixtures";
+import { pngDataUrl } from "./png.mjs";
 
+const widePicture = pngDataUrl(1600, 800);
 const body =
   `<p>Opening with <b>bold</b>, <i>italic</i> and <u>underlined</u> words.</p>` +
   `<p>Line one<br>\u200bline two = 2</p>` +
   `<p>${builtinSpan("rule", "a labelled rule")} and ${customSpan("lbl-client", "a client claim")}.</p>` +
   `<p>${customSpan("lbl-deleted", "an orphan")} and ${builtinSpan("gone", "an unknown built-in")}</p>` +
   `<p>See ${link("https://eur-lex.europa.eu/legal-content/EN/ALL/?uri=CELEX:62018CJ0311", "Schrems II")} now.</p>` +
-  imageBox("img-1", pngDataUrl(1600, 800)) +
+  imageBox("img-1", widePicture) +
   `<p>Between the pictures</p>` +
   imageBox("img-2", pngDataUrl(40, 30)) +
   imageBox("img-3", "data:image/png;base64,@@not-base64@@") +
@@ -31,7 +25,7 @@ const labels = exportLabels([
   { id: "lbl-b", name: "Burden", color: "#1e6b1e" },
   { id: "lbl-c", name: "Costs", color: "#1e6b1e" },
 ]);
-const inputs = { ...labels, note: undefined, editorHtml: null };
+const inputs = { ...labels, note: undefined, editor: null };
 
 describe("the .docx file", () => {
   let bytes: Uint8Array;
@@ -110,6 +104,7 @@ describe("the .docx file", () => {
     expect(html).toContain("not a hyperlink");
     expect(html).not.toContain("javascript:");
     expect(html.match(/<img [^>]*src="data:image\/png;base64,/g)).toHaveLength(2);
+    expect(html).toContain(`src="${widePicture}"`);
     const { value: underlined } = await mammoth.convertToHtml(
       { buffer: Buffer.from(bytes) },
       { styleMap: ["u => u"] },

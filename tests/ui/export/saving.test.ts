@@ -92,7 +92,7 @@ describe("exportNoteToWord's messages", () => {
   const inputs = (bodyHtml = "<p>x</p>") => ({
     ...exportLabels(),
     note: note("Brief", bodyHtml),
-    editorHtml: null,
+    editor: null,
   });
 
   it.each([

@@ -1,7 +1,17 @@
-// The .docx package of the Word HTML, as WordprocessingML. Loaded the first time a .docx is made.
-import { Document, LineRuleType, Packer, PageOrientation } from "docx";
+// The .docx package of an export, as WordprocessingML. Loaded the first time a .docx is made.
+import {
+  Document,
+  HeadingLevel,
+  LineRuleType,
+  Packer,
+  PageOrientation,
+  Paragraph,
+  TextRun,
+} from "docx";
+import type { LegendEntry } from "../legend";
 import { bodyParagraphs } from "./bodyBlocks";
-import { headerRows, legendHeader } from "./legendHeader";
+import { PictureStore } from "./images";
+import { legendHeader } from "./legendHeader";
 
 // US Letter upright; margins 1.0 in top, 0.55 in sides, 0.7 in bottom, header and footer 0.35 in.
 const page = {
@@ -9,11 +19,21 @@ const page = {
   margin: { top: 1440, right: 792, bottom: 1008, left: 792, header: 504, footer: 504, gutter: 0 },
 };
 
-/** The Word HTML's title, legend and body as a WordprocessingML document. */
-export async function wordHtmlToDocx(wordHtml: string): Promise<Uint8Array> {
-  const html = new DOMParser().parseFromString(wordHtml, "text/html");
-  const body = html.querySelector(".doc-body") ?? html.body;
-  const title = html.querySelector(".doc-body > h1")?.textContent ?? html.title;
+export interface DocxParts {
+  /** The heading, as text. */
+  title: string;
+  /** The restyled note body that the Word HTML carries as well. */
+  body: ParentNode;
+  legend: readonly LegendEntry[];
+}
+
+/** The title as a heading, the body and the colour guide in the page header. */
+export async function exportToDocx({ title, body, legend }: DocxParts): Promise<Uint8Array> {
+  const pictures = new PictureStore();
+  const heading = new Paragraph({
+    heading: HeadingLevel.HEADING_1,
+    children: [new TextRun(title)],
+  });
   const document = new Document({
     title,
     creator: "TessiVar Orvel",
@@ -33,10 +53,10 @@ export async function wordHtmlToDocx(wordHtml: string): Promise<Uint8Array> {
     sections: [
       {
         properties: { page },
-        headers: { default: legendHeader(headerRows(html.querySelector("div.h1"))) },
-        children: bodyParagraphs(body),
+        headers: { default: legendHeader(legend) },
+        children: [heading, ...bodyParagraphs(body, pictures)],
       },
     ],
   });
-  return new Uint8Array(await Packer.toArrayBuffer(document));
+  return pictures.restore(new Uint8Array(await Packer.toArrayBuffer(document)));
 }

@@ -9,7 +9,7 @@ import {
   type ParagraphChild,
 } from "docx";
 import { cssColorToHex, isBoldWeight, pixelsToHalfPoints } from "./cssValues";
-import { pictureRun } from "./images";
+import type { PictureStore } from "./images";
 
 /** Run formatting inherited down the tree. */
 interface RunFormat {
@@ -121,6 +121,9 @@ function runOptions(format: RunFormat): IRunOptions {
 /** Walks the body once, closing a paragraph at every block boundary. */
 class BodyWriter {
   readonly paragraphs: Paragraph[] = [];
+
+  constructor(private readonly pictures: PictureStore) {}
+
   private runs: ParagraphChild[] = [];
   private heading: (typeof HeadingLevel)[keyof typeof HeadingLevel] | undefined;
 
@@ -139,7 +142,7 @@ class BodyWriter {
     if (skippedTags.has(tag)) return;
     if (tag === "BR") return void this.runs.push(new TextRun({ ...runOptions(format), break: 1 }));
     if (tag === "IMG") {
-      const picture = pictureRun(
+      const picture = this.pictures.run(
         element.getAttribute("src") ?? "",
         element.getAttribute("alt") ?? "",
       );
@@ -176,9 +179,9 @@ class BodyWriter {
   }
 }
 
-/** The paragraphs of a body element's content. */
-export function bodyParagraphs(body: Element): Paragraph[] {
-  const writer = new BodyWriter();
+/** The paragraphs of the body's content. */
+export function bodyParagraphs(body: ParentNode, pictures: PictureStore): Paragraph[] {
+  const writer = new BodyWriter(pictures);
   for (const child of body.childNodes) writer.node(child, {}, false);
   writer.endParagraph();
   return writer.paragraphs;

@@ -1,5 +1,6 @@
 // Pasted images: a data URL turned into an embedded picture at its natural proportions.
 import { ImageRun } from "docx";
+import { unzipSync, zipSync, type Zippable } from "fflate";
 import { imageSize } from "image-size";
 
 type PictureType = "png" | "jpg" | "gif" | "bmp";
@@ -27,22 +28,52 @@ export function fitPicture(width: number, height: number, box = pictureBox) {
   };
 }
 
-/** The picture of a data URL, or null for one that is broken or of a kind Word cannot hold. */
-export function pictureRun(source: string, alt: string): ImageRun | null {
+/** The picture's bytes and its natural size, or null when broken or of a kind Word cannot hold. */
+function readPicture(source: string) {
   const parts = /^data:image\/[^;,]+((?:;[^;,]*)*),(.*)$/is.exec(source.trim());
   if (!parts || !/;base64$/i.test(parts[1])) return null;
   try {
     const data = base64Bytes(parts[2].replace(/\s+/g, ""));
     // The bytes, not the declared media type, tell what the picture is.
-    const natural = imageSize(data);
-    if (!isPictureType(natural.type) || !natural.width || !natural.height) return null;
-    return new ImageRun({
-      type: natural.type,
-      data,
-      transformation: fitPicture(natural.width, natural.height),
-      altText: { name: alt || "Pasted image", description: alt, title: alt },
-    });
+    const { type, width, height } = imageSize(data);
+    return isPictureType(type) && width && height ? { data, type, width, height } : null;
   } catch {
     return null;
+  }
+}
+
+/**
+ * The pictures of one document. The writer first gets a short stand-in for each picture, which
+ * it names and places; the real bytes go into the finished package stored as they are, since
+ * they are compressed already and hashing and deflating megabytes would dominate the export.
+ */
+export class PictureStore {
+  private readonly pictures = new Map<string, Uint8Array>();
+
+  /** The picture of a data URL, or null for one that is broken or of a kind Word cannot hold. */
+  run(source: string, alt: string): ImageRun | null {
+    const picture = readPicture(source);
+    if (!picture) return null;
+    const standIn = `tessivar-picture-${this.pictures.size}`;
+    this.pictures.set(standIn, picture.data);
+    return new ImageRun({
+      type: picture.type,
+      data: new TextEncoder().encode(standIn),
+      transformation: fitPicture(picture.width, picture.height),
+      altText: { name: alt || "Pasted image", description: alt, title: alt },
+    });
+  }
+
+  /** The package with each stand-in replaced by its picture, in the writer's order of parts. */
+  restore(docx: Uint8Array): Uint8Array {
+    if (this.pictures.size === 0) return docx;
+    const parts: Zippable = {};
+    for (const [path, data] of Object.entries(unzipSync(docx))) {
+      const picture = path.startsWith("word/media/")
+        ? this.pictures.get(new TextDecoder().decode(data))
+        : undefined;
+      parts[path] = picture ? [picture, { level: 0 }] : data;
+    }
+    return zipSync(parts);
   }
 }
