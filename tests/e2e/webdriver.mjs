@@ -1,5 +1,5 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -8,6 +8,7 @@ import { join, resolve } from "node:path";
 export const buildDir = resolve(import.meta.dirname, "../../build");
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
 export const appPath = join(buildDir, "tessivar");
+export const clipboardOwnerPath = join(buildDir, "tests/e2e/clipboard-owner");
 export const startPage = "app://localhost/index.html";
 
 export function freePort() {
@@ -45,10 +46,25 @@ async function waitFor(check, timeoutMs, what) {
   }
 }
 
-/** Starts WebKitWebDriver and a session on the test build of the application. */
-export async function startSession({ env = {}, args = [] } = {}) {
+/**
+ * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
+ * HOME or in `home` (which the session then leaves in place). A session that does not come up in
+ * time (the driver waits for ever on an application that never connects) is given up and tried
+ * again with a fresh driver.
+ */
+export async function startSession(options = {}) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await openSession(options);
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
+async function openSession({ env = {}, args = [], home: keptHome }) {
   const port = await freePort();
-  const home = temporaryHome();
+  const home = keptHome ? { home: keptHome, remove: () => undefined } : temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory", ...env },
     stdio: ["ignore", "ignore", "pipe"],
@@ -56,24 +72,37 @@ export async function startSession({ env = {}, args = [] } = {}) {
   let driverErrors = "";
   driver.stderr.on("data", (chunk) => (driverErrors += chunk));
   const base = `http://127.0.0.1:${port}`;
-  const request = async (method, path, body) => {
+  const request = async (method, path, body, timeoutMs = 120000) => {
     const response = await fetch(base + path, {
       method,
       headers: { "content-type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(timeoutMs),
     });
     const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
-  const created = await request("POST", "/session", {
-    capabilities: {
-      alwaysMatch: {
-        "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+  let created;
+  try {
+    await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    created = await request(
+      "POST",
+      "/session",
+      {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+          },
+        },
       },
-    },
-  });
+      30000,
+    );
+  } catch (error) {
+    driver.kill();
+    home.remove();
+    throw error;
+  }
   const session = `/session/${created.sessionId}`;
   const api = {
     home: home.home,
@@ -94,6 +123,33 @@ export async function startSession({ env = {}, args = [] } = {}) {
         return result && result.value;
       }),
     waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    /** The WebDriver id of the first element the selector finds. */
+    find: async (selector) =>
+      Object.values(
+        await request("POST", `${session}/element`, {
+          using: selector.startsWith("/") ? "xpath" : "css selector",
+          value: selector,
+        }),
+      )[0],
+    /** A real pointer click on the element a CSS selector or an XPath (starting "/") finds. */
+    click: async (css) => request("POST", `${session}/element/${await api.find(css)}/click`, {}),
+    /** Types into the element; keys such as Enter are the WebDriver code points ("\uE007"). */
+    type: async (css, text) =>
+      request("POST", `${session}/element/${await api.find(css)}/value`, { text }),
+    /** Runs a W3C action sequence, then releases what it held. */
+    actions: async (actions) => {
+      await request("POST", `${session}/actions`, { actions });
+      await request("DELETE", `${session}/actions`);
+    },
+    /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
+    pressKeys: (combination) => {
+      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+        .toString()
+        .trim()
+        .split("\n")[0];
+      execFileSync("xdotool", ["windowfocus", "--sync", window]);
+      execFileSync("xdotool", ["key", combination]);
+    },
     async close() {
       try {
         await request("DELETE", session);
@@ -114,4 +170,27 @@ export async function startOnStartPage(options) {
   await app.navigate();
   await app.waitFor("return document.readyState === 'complete'");
   return app;
+}
+
+/**
+ * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
+ * the window's own paste command.
+ */
+export async function ownClipboard({ text, png }) {
+  const args = [...(text === undefined ? [] : ["--text", text]), ...(png ? ["--png", png] : [])];
+  const owner = spawn(clipboardOwnerPath, args, { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((done, fail) => {
+    owner.once("error", fail);
+    owner.once("exit", (code) => fail(new Error(`clipboard-owner exited with ${code}`)));
+    owner.stdout.once("data", done);
+  });
+  owner.removeAllListeners("exit");
+  return {
+    release: async () => {
+      if (owner.exitCode !== null) return;
+      const exited = new Promise((done) => owner.once("exit", done));
+      owner.kill();
+      await exited;
+    },
+  };
 }
