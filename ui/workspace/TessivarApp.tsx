@@ -1,3 +1,5 @@
+import { ExportMenu } from "../export/ExportMenu";
+import { useWordExport } from "../export/useWordExport";
 import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
 import { ImageToolbar } from "../notes/ImageToolbar";
 import { LinkDialog } from "../notes/LinkDialog";
@@ -23,6 +25,11 @@ export function TessivarApp() {
   const researchPanel = useResearchPanel();
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const exportWord = useWordExport(
+    workspaceView,
+    notes.editor.editorRef,
+    notes.exportMenu.closeExportMenu,
+  );
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
 
@@ -37,7 +44,11 @@ export function TessivarApp() {
       </LeftSidebar>
       <CentreColumn>
         {notes.currentNote ? (
-          <NoteSection notes={notes} researchPanel={researchPanel} />
+          <NoteSection
+            notes={notes}
+            researchPanel={researchPanel}
+            exportMenu={<ExportMenu onChoose={exportWord} />}
+          />
         ) : (
           <NoNoteOpen onCreate={notes.createNote} />
         )}
