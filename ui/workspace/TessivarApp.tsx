@@ -1,5 +1,9 @@
 import { ExportMenu } from "../export/ExportMenu";
 import { useWordExport } from "../export/useWordExport";
+import { LabelDialog } from "../labels/LabelDialog";
+import { LabelForm } from "../labels/LabelForm";
+import { LabelToolbar } from "../labels/LabelToolbar";
+import { useLabels } from "../labels/useLabels";
 import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
 import { ImageToolbar } from "../notes/ImageToolbar";
 import { LinkDialog } from "../notes/LinkDialog";
@@ -30,6 +34,7 @@ export function TessivarApp() {
     notes.editor.editorRef,
     notes.exportMenu.closeExportMenu,
   );
+  const labels = useLabels(workspaceView, notes.editor, popover);
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
 
@@ -48,6 +53,9 @@ export function TessivarApp() {
             notes={notes}
             researchPanel={researchPanel}
             exportMenu={<ExportMenu onChoose={exportWord} />}
+            labelButtons={<LabelToolbar labels={labels} />}
+            onLabelSpanClick={labels.onLabelSpanClick}
+            labelName={labels.labelName}
           />
         ) : (
           <NoNoteOpen onCreate={notes.createNote} />
@@ -59,9 +67,16 @@ export function TessivarApp() {
         </ResearchPanel>
       )}
       <FloatingLayers
-        popover={<NotePopover popover={popover} links={notes.links} />}
+        popover={
+          <NotePopover
+            popover={popover}
+            links={notes.links}
+            labelForm={<LabelForm labels={labels} />}
+          />
+        }
         noteMenu={<NoteMenu notes={notes} />}
         imageToolbar={<ImageToolbar images={notes.images} />}
+        labelDialog={<LabelDialog dialog={labels.dialog} />}
         linkDialog={<LinkDialog links={notes.links} />}
         deleteDialog={<DeleteNoteDialog notes={notes} />}
       />
