@@ -1,3 +1,7 @@
+import { LabelDialog } from "../labels/LabelDialog";
+import { LabelForm } from "../labels/LabelForm";
+import { LabelToolbar } from "../labels/LabelToolbar";
+import { useLabels } from "../labels/useLabels";
 import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
 import { ImageToolbar } from "../notes/ImageToolbar";
 import { LinkDialog } from "../notes/LinkDialog";
@@ -23,6 +27,7 @@ export function TessivarApp() {
   const researchPanel = useResearchPanel();
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const labels = useLabels(workspaceView, notes.editor, popover);
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
 
@@ -37,7 +42,13 @@ export function TessivarApp() {
       </LeftSidebar>
       <CentreColumn>
         {notes.currentNote ? (
-          <NoteSection notes={notes} researchPanel={researchPanel} />
+          <NoteSection
+            notes={notes}
+            researchPanel={researchPanel}
+            labelButtons={<LabelToolbar labels={labels} />}
+            onLabelSpanClick={labels.onLabelSpanClick}
+            labelName={labels.labelName}
+          />
         ) : (
           <NoNoteOpen onCreate={notes.createNote} />
         )}
@@ -48,9 +59,16 @@ export function TessivarApp() {
         </ResearchPanel>
       )}
       <FloatingLayers
-        popover={<NotePopover popover={popover} links={notes.links} />}
+        popover={
+          <NotePopover
+            popover={popover}
+            links={notes.links}
+            labelForm={<LabelForm labels={labels} />}
+          />
+        }
         noteMenu={<NoteMenu notes={notes} />}
         imageToolbar={<ImageToolbar images={notes.images} />}
+        labelDialog={<LabelDialog dialog={labels.dialog} />}
         linkDialog={<LinkDialog links={notes.links} />}
         deleteDialog={<DeleteNoteDialog notes={notes} />}
       />
