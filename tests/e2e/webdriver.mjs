@@ -109,6 +109,8 @@ async function openSession({ env = {}, args = [] }) {
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    /** The driver's process; the application runs as its child. */
+    driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {
