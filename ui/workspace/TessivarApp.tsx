@@ -1,3 +1,5 @@
+import { ExportMenu } from "../export/ExportMenu";
+import { useWordExport } from "../export/useWordExport";
 import { LabelDialog } from "../labels/LabelDialog";
 import { LabelForm } from "../labels/LabelForm";
 import { LabelToolbar } from "../labels/LabelToolbar";
@@ -27,6 +29,11 @@ export function TessivarApp() {
   const researchPanel = useResearchPanel();
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const exportWord = useWordExport(
+    workspaceView,
+    notes.editor.editorRef,
+    notes.exportMenu.closeExportMenu,
+  );
   const labels = useLabels(workspaceView, notes.editor, popover);
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
@@ -45,6 +52,7 @@ export function TessivarApp() {
           <NoteSection
             notes={notes}
             researchPanel={researchPanel}
+            exportMenu={<ExportMenu onChoose={exportWord} />}
             labelButtons={<LabelToolbar labels={labels} />}
             onLabelSpanClick={labels.onLabelSpanClick}
             labelName={labels.labelName}
