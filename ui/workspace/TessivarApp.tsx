@@ -1,3 +1,6 @@
+import { PreviewPopup } from "../research/PreviewPopup";
+import { ResearchContent } from "../research/ResearchContent";
+import { useResearch } from "../research/useResearch";
 import { CentreColumn } from "./CentreColumn";
 import { LeftSidebar } from "./LeftSidebar";
 import { LoadingScreen } from "./LoadingScreen";
@@ -10,6 +13,7 @@ import { useWorkspace } from "./useWorkspace";
 export function TessivarApp() {
   const { workspace } = useWorkspace();
   const researchPanel = useResearchPanel();
+  const research = useResearch(researchPanel.researchPanelWidth);
 
   if (workspace === null) return <LoadingScreen />;
 
@@ -26,10 +30,11 @@ export function TessivarApp() {
       <CentreColumn />
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
-          <div className="scroll-area min-h-0 flex-1 overflow-y-auto px-3.5 pb-5" />
+          <ResearchContent research={research.research} graph={research.graph} />
         </ResearchPanel>
       )}
       {/* floating layers, in the order layers.ts gives */}
+      <PreviewPopup popup={research.popup} />
     </div>
   );
 }
