@@ -107,8 +107,10 @@ void on_read(GObject* stream, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-HttpClient::HttpClient(GObjectPtr<GTlsDatabase> trusted) : session_(soup_session_new()) {
+HttpClient::HttpClient(GObjectPtr<GTlsDatabase> trusted, GObjectPtr<GProxyResolver> proxy)
+    : session_(soup_session_new()) {
   if (trusted) g_object_set(session_.get(), "tls-database", trusted.get(), nullptr);
+  if (proxy) g_object_set(session_.get(), "proxy-resolver", proxy.get(), nullptr);
 }
 
 Reply HttpClient::prepare(const nlohmann::json& args, const GrantedScopes& scopes) {

@@ -17,8 +17,9 @@ namespace shell {
 // final address and headers), read the body chunk by chunk, cancel. Runs on the main loop.
 class HttpClient {
  public:
-  // trusted: the certificates to accept in place of the system's (only a test build passes one).
-  explicit HttpClient(GObjectPtr<GTlsDatabase> trusted = {});
+  // trusted: the certificates to accept in place of the system's; proxy: where every request
+  // goes in place of a direct connection (only a test build passes either).
+  explicit HttpClient(GObjectPtr<GTlsDatabase> trusted = {}, GObjectPtr<GProxyResolver> proxy = {});
 
   // {method, url, headers: [[name, value]...]}: the address must lie in the scopes. Answers the
   // request's id.
