@@ -65,7 +65,7 @@ export const heavyJudgment = judgment(heavyCelex, {
   ecli: "ECLI:EU:C:2021:45",
   date: "2021-03-01",
   operative_part: "Operative part of the heavy judgment.",
-  judgment_text: "Paragraph of a long judgment text. ".repeat(300 * 1024 / 35),
+  judgment_text: "Paragraph of a long judgment text. ".repeat((300 * 1024) / 35),
   cited_documents: cited(45, 30),
 });
 

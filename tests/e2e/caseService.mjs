@@ -21,17 +21,57 @@ function openssl(dir, ...args) {
 function makeCertificates(host) {
   const dir = mkdtempSync(join(tmpdir(), "tessivar-ca-"));
   const curve = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"];
-  openssl(dir, "req", "-x509", ...curve, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-    "-subj", "/CN=TessiVar test authority",
-    "-addext", "basicConstraints=critical,CA:TRUE",
-    "-addext", "keyUsage=critical,keyCertSign,cRLSign");
-  openssl(dir, "req", ...curve, "-keyout", "server.key", "-out", "server.csr", "-subj", `/CN=${host}`);
+  openssl(
+    dir,
+    "req",
+    "-x509",
+    ...curve,
+    "-keyout",
+    "ca.key",
+    "-out",
+    "ca.pem",
+    "-days",
+    "2",
+    "-subj",
+    "/CN=TessiVar test authority",
+    "-addext",
+    "basicConstraints=critical,CA:TRUE",
+    "-addext",
+    "keyUsage=critical,keyCertSign,cRLSign",
+  );
+  openssl(
+    dir,
+    "req",
+    ...curve,
+    "-keyout",
+    "server.key",
+    "-out",
+    "server.csr",
+    "-subj",
+    `/CN=${host}`,
+  );
   writeFileSync(
     join(dir, "server.ext"),
     `subjectAltName=DNS:${host}\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n`,
   );
-  openssl(dir, "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-    "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext");
+  openssl(
+    dir,
+    "x509",
+    "-req",
+    "-in",
+    "server.csr",
+    "-CA",
+    "ca.pem",
+    "-CAkey",
+    "ca.key",
+    "-CAcreateserial",
+    "-out",
+    "server.pem",
+    "-days",
+    "2",
+    "-extfile",
+    "server.ext",
+  );
   return {
     dir,
     caFile: join(dir, "ca.pem"),
@@ -52,28 +92,33 @@ const listen = (server) =>
 export async function startCaseService(answers) {
   const certificates = makeCertificates(serviceHost);
   const requests = [];
+  const answered = [];
   const counts = new Map();
-  const service = createHttpsServer({ key: certificates.key, cert: certificates.cert }, (req, res) => {
-    requests.push(req.url);
-    const route = decodeURIComponent(req.url);
-    const turns = answers[route];
-    if (!turns) {
-      res.writeHead(404, { "content-type": "application/json" });
-      res.end(JSON.stringify({ error: `No record for ${route}` }));
-      return;
-    }
-    const turn = counts.get(route) ?? 0;
-    counts.set(route, turn + 1);
-    const answer = turns[Math.min(turn, turns.length - 1)];
-    const body = "json" in answer ? JSON.stringify(answer.json) : (answer.body ?? "");
-    const send = () => {
-      if (res.destroyed) return;
-      res.writeHead(answer.status ?? 200, { "content-type": "application/json" });
-      res.end(body);
-    };
-    if (answer.delayMs) setTimeout(send, answer.delayMs);
-    else send();
-  });
+  const service = createHttpsServer(
+    { key: certificates.key, cert: certificates.cert },
+    (req, res) => {
+      requests.push(req.url);
+      const route = decodeURIComponent(req.url);
+      const turns = answers[route];
+      if (!turns) {
+        res.writeHead(404, { "content-type": "application/json" });
+        res.end(JSON.stringify({ error: `No record for ${route}` }));
+        return;
+      }
+      const turn = counts.get(route) ?? 0;
+      counts.set(route, turn + 1);
+      const answer = turns[Math.min(turn, turns.length - 1)];
+      const body = "json" in answer ? JSON.stringify(answer.json) : (answer.body ?? "");
+      const send = () => {
+        if (res.destroyed) return;
+        res.writeHead(answer.status ?? 200, { "content-type": "application/json" });
+        res.end(body);
+        answered.push(req.url);
+      };
+      if (answer.delayMs) setTimeout(send, answer.delayMs);
+      else send();
+    },
+  );
   const sockets = new Set();
   service.on("connection", (socket) => {
     sockets.add(socket);
@@ -99,9 +144,15 @@ export async function startCaseService(answers) {
     caFile: certificates.caFile,
     proxyUrl: `http://127.0.0.1:${proxyPort}`,
     /** Options of the test executable that send its HTTP client here. */
-    harnessArgs: ["--http-proxy", `http://127.0.0.1:${proxyPort}`, "--http-ca", certificates.caFile],
-    /** The paths requested so far, as they arrived. */
+    harnessArgs: [
+      "--http-proxy",
+      `http://127.0.0.1:${proxyPort}`,
+      "--http-ca",
+      certificates.caFile,
+    ],
+    /** The paths requested so far, as they arrived, and those answered, in the order sent. */
     requests,
+    answered,
     /** A GET of the service's host name, resolved to the stand-in, trusting the test authority. */
     get(url, { signal } = {}) {
       return new Promise((done, fail) => {
@@ -111,7 +162,10 @@ export async function startCaseService(answers) {
             port: servicePort,
             ca: certificates.ca,
             signal,
-            lookup: (_host, _options, answer) => answer(null, "127.0.0.1", 4),
+            lookup: (_host, options, answer) =>
+              options.all
+                ? answer(null, [{ address: "127.0.0.1", family: 4 }])
+                : answer(null, "127.0.0.1", 4),
           },
           (response) => {
             const chunks = [];
@@ -133,7 +187,9 @@ export async function startCaseService(answers) {
     },
     async stop() {
       for (const socket of sockets) socket.destroy();
-      await Promise.all([service, proxy].map((server) => new Promise((done) => server.close(done))));
+      await Promise.all(
+        [service, proxy].map((server) => new Promise((done) => server.close(done))),
+      );
       rmSync(certificates.dir, { recursive: true, force: true });
     },
   };

@@ -31,7 +31,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function waitFor(check, timeoutMs, what) {
+/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     try {
@@ -66,7 +67,7 @@ export async function startSession({ env = {}, args = [] } = {}) {
     if (!response.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+  await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
   const created = await request("POST", "/session", {
     capabilities: {
       alwaysMatch: {
@@ -93,7 +94,44 @@ export async function startSession({ env = {}, args = [] } = {}) {
         if (result && "error" in result) throw new Error(result.error);
         return result && result.value;
       }),
-    waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
+    /** The first element matching a CSS selector, as a WebDriver element reference. */
+    find: (css) =>
+      request("POST", `${session}/element`, { using: "css selector", value: css }).then(
+        (found) => Object.values(found)[0],
+      ),
+    click: (element) => request("POST", `${session}/element/${element}/click`, {}),
+    /** Types into an element; "\uE007" is the Enter key. */
+    type: (element, text) => request("POST", `${session}/element/${element}/value`, { text }),
+    /** A real pointer click at a point of the viewport. */
+    clickAt: (x, y) =>
+      request("POST", `${session}/actions`, {
+        actions: [
+          {
+            type: "pointer",
+            id: "mouse",
+            parameters: { pointerType: "mouse" },
+            actions: [
+              { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+              { type: "pointerDown", button: 0 },
+              { type: "pointerUp", button: 0 },
+            ],
+          },
+        ],
+      }),
+    pressKey: (key) =>
+      request("POST", `${session}/actions`, {
+        actions: [
+          {
+            type: "key",
+            id: "keyboard",
+            actions: [
+              { type: "keyDown", value: key },
+              { type: "keyUp", value: key },
+            ],
+          },
+        ],
+      }),
     async close() {
       try {
         await request("DELETE", session);
