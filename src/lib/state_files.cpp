@@ -38,6 +38,8 @@ using BeforeReplacing = std::expected<void, std::string> (*)(const std::filesyst
 
 shell::Reply write_store_file(const char* name, const json& value,
                               BeforeReplacing before_replace = nullptr) {
+  // What the store could not read back is never written.
+  if (nests_too_deep(value)) return std::unexpected(too_deep_description());
   const auto store = app_store_dir();
   if (!store) return std::unexpected(store.error());
   if (auto created = create_folder(*store); !created) return std::unexpected(created.error());

@@ -46,8 +46,22 @@ export async function waitUntil(check, timeoutMs, what) {
   }
 }
 
-/** Starts WebKitWebDriver and a session on the test build of the application. */
-export async function startSession({ env = {}, args = [] } = {}) {
+/**
+ * Starts WebKitWebDriver and a session on the test build of the application. A session that
+ * does not come up in time (the driver waits for ever on an application that never connects) is
+ * given up and tried again with a fresh driver.
+ */
+export async function startSession(options = {}) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await openSession(options);
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
+async function openSession({ env = {}, args = [] }) {
   const port = await freePort();
   const home = temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -57,24 +71,37 @@ export async function startSession({ env = {}, args = [] } = {}) {
   let driverErrors = "";
   driver.stderr.on("data", (chunk) => (driverErrors += chunk));
   const base = `http://127.0.0.1:${port}`;
-  const request = async (method, path, body) => {
+  const request = async (method, path, body, timeoutMs = 120000) => {
     const response = await fetch(base + path, {
       method,
       headers: { "content-type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(timeoutMs),
     });
     const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
-  const created = await request("POST", "/session", {
-    capabilities: {
-      alwaysMatch: {
-        "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+  let created;
+  try {
+    await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    created = await request(
+      "POST",
+      "/session",
+      {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+          },
+        },
       },
-    },
-  });
+      30000,
+    );
+  } catch (error) {
+    driver.kill();
+    home.remove();
+    throw error;
+  }
   const session = `/session/${created.sessionId}`;
   const api = {
     home: home.home,

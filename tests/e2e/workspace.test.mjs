@@ -73,6 +73,28 @@ describe("workspace in the real window", () => {
     }
   });
 
+  test("a state file nested too deep to load is refused and kept as it is", async () => {
+    const app = await startSession();
+    try {
+      const levels = 100000;
+      const deep = `{"version":3,"x":${"[".repeat(levels)}${"]".repeat(levels)}}`;
+      mkdirSync(storeOf(app.home), { recursive: true });
+      writeFileSync(stateOf(app.home), deep);
+      await openWorkspace(app);
+      const refusal = await app.run(
+        `return window.__SHELL_BRIDGE__.invoke("get_tessivar_state").then(() => "loaded", (e) => e);`,
+      );
+      assert.equal(
+        refusal,
+        "nesting too deep: more than 1000 levels of arrays and objects at line 1, column 1017",
+      );
+      assert.equal(await app.run("return document.title"), "TessiVar Orvel");
+      assert.equal(readFileSync(stateOf(app.home), "utf8"), deep);
+    } finally {
+      await app.close();
+    }
+  });
+
   test("closing the window waits for the page's last save", async () => {
     const app = await startSession();
     try {
