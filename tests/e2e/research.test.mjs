@@ -1,32 +1,51 @@
 import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
   caseAnswers,
   chainCelex,
   chainEndCelex,
   failing,
+  heavyCelex,
   mainCelex,
   verdictEcli,
 } from "./caseRecords.mjs";
 import { startCaseService } from "./caseService.mjs";
 import { recordingLinkOpener } from "./linkOpener.mjs";
-import { startOnStartPage, waitUntil } from "./webdriver.mjs";
+import { startOnStartPage, temporaryHome, waitUntil } from "./webdriver.mjs";
 
 const base = "https://caselaw.tessivar.app";
 const enter = "\uE007";
 
 describe("case-law research in the real window", () => {
-  let app, service, opener;
+  let app, service, opener, home;
   before(async () => {
     service = await startCaseService(caseAnswers({ slowMs: 1500 }));
     opener = recordingLinkOpener();
-    app = await startOnStartPage({ args: service.harnessArgs, env: opener.env });
+    home = temporaryHome();
+    const note = {
+      id: "note-1",
+      notebookId: "nb-default",
+      title: "Research note",
+      bodyHtml: `<p>See <span class="case-chip" data-ref=" ${heavyCelex} ">C-45/20</span>.</p>`,
+      createdAt: "2026-01-01T00:00:00.000Z",
+      updatedAt: "2026-01-01T00:00:00.000Z",
+    };
+    const store = join(home.home, "Library/Application Support/tessivar");
+    mkdirSync(store, { recursive: true });
+    writeFileSync(
+      join(store, "tessivar_state.json"),
+      JSON.stringify({ version: 3, notes: [note], activeNoteId: note.id }),
+    );
+    app = await startOnStartPage({ args: service.harnessArgs, env: opener.env, home: home.home });
     await app.waitFor("return document.querySelector('.tessivar-right-panel input') !== null");
   });
   after(async () => {
     await app?.close();
     await service?.stop();
     opener?.remove();
+    home?.remove();
   });
 
   const textsOf = (selector) =>
@@ -38,9 +57,8 @@ describe("case-law research in the real window", () => {
   const detailsText = (selector) => panelText(`.space-y-4 > .space-y-3 > ${selector}`);
   const popupText = (selector) => textsOf(`.tessivar-graph-popup ${selector}`);
   async function search(reference) {
-    const field = await app.find(".tessivar-right-panel input");
     await app.run("document.querySelector('.tessivar-right-panel input').select()");
-    await app.type(field, reference + enter);
+    await app.type(".tessivar-right-panel input", reference + enter);
   }
   const detailsShow = (text) =>
     app.waitFor(`return document.querySelector('.tessivar-right-panel .space-y-3')
@@ -76,7 +94,7 @@ describe("case-law research in the real window", () => {
     ]);
     assert.deepEqual(await panelText(".bg-\\[\\#fafafa\\].px-2"), ["President: K. Lenaerts"]);
     assert.deepEqual(await detailsText("div > p.mt-2"), []);
-    await app.click(await app.find(".tessivar-right-panel button.justify-between"));
+    await app.click(".tessivar-right-panel button.justify-between");
     await app.waitFor(
       "return document.querySelector('.tessivar-right-panel .rotate-180') !== null",
     );
@@ -85,12 +103,25 @@ describe("case-law research in the real window", () => {
   });
 
   test("Open source hands the EUR-Lex page of the CELEX number to the link opener", async () => {
-    await app.click(await app.find(".tessivar-right-panel .inline-flex.rounded-full"));
+    await app.click(".tessivar-right-panel .inline-flex.rounded-full");
     const url = "https://eur-lex.europa.eu/legal-content/EN/ALL/?uri=CELEX:62018CJ0001";
     await waitUntil(() => opener.opened().length > 0, 10000, "the link opener");
     assert.deepEqual(opener.opened(), [url]);
   });
 
+  const clickAt = (x, y) =>
+    app.actions([
+      {
+        type: "pointer",
+        id: "mouse",
+        parameters: { pointerType: "mouse" },
+        actions: [
+          { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
   const popupOpen = () =>
     app.run("return document.querySelector('.tessivar-graph-popup') !== null");
   const popupTitle = () => popupText(".border-b .mt-1").then((texts) => texts[0]);
@@ -108,7 +139,7 @@ describe("case-law research in the real window", () => {
       `document.querySelectorAll(arguments[0])[${index}].dataset.target = "1"`,
       `${scope} button`,
     );
-    await app.click(await app.find(`${scope} button[data-target="1"]`));
+    await app.click(`${scope} button[data-target="1"]`);
     await app.run(`document.querySelector('[data-target="1"]')?.removeAttribute("data-target")`);
   }
 
@@ -129,7 +160,7 @@ describe("case-law research in the real window", () => {
     // The fit animates for 400 ms: click the top node until the popup answers.
     await waitUntil(
       async () => {
-        await app.clickAt(box[0] + 190, box[1] + 210 - 130 * zoom);
+        await clickAt(box[0] + 190, box[1] + 210 - 130 * zoom);
         return popupOpen();
       },
       10000,
@@ -140,8 +171,17 @@ describe("case-law research in the real window", () => {
     assert.deepEqual(await popupText("p.bg-rose-50"), [
       `${base}/judgment/62010CJ0100 -> No record for /judgment/62010CJ0100`,
     ]);
-    await app.clickAt(5, 5);
-    await app.pressKey("\uE00C");
+    await clickAt(5, 5);
+    await app.actions([
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE00C" },
+          { type: "keyUp", value: "\uE00C" },
+        ],
+      },
+    ]);
     assert.equal(await popupOpen(), true);
     await clickByText(".tessivar-graph-popup", "Close");
     await app.waitFor("return document.querySelector('.tessivar-graph-popup') === null");
@@ -230,5 +270,21 @@ describe("case-law research in the real window", () => {
     await search("   ");
     assert.equal(service.requests.length, requests);
     assert.deepEqual(await panelText("h2"), [failing.busyOnce]);
+  });
+
+  test("a case chip in a note looks its reference up, and a hidden panel stays hidden", async () => {
+    await app.click("button[aria-label='Hide research panel']");
+    await app.waitFor("return document.querySelector('.tessivar-right-panel') === null");
+    await app.click(".editor-area .case-chip");
+    await waitUntil(
+      () => service.answered.includes(`/judgment/${heavyCelex}`),
+      5000,
+      "the chip's lookup",
+    );
+    assert.equal(await app.run("return document.querySelector('.tessivar-right-panel')"), null);
+    await app.click("//button[normalize-space()='Panel']");
+    await app.waitFor(
+      `return document.querySelector('.tessivar-right-panel h2')?.textContent === '${heavyCelex}'`,
+    );
   });
 });

@@ -1,5 +1,5 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -8,6 +8,7 @@ import { join, resolve } from "node:path";
 export const buildDir = resolve(import.meta.dirname, "../../build");
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
 export const appPath = join(buildDir, "tessivar");
+export const clipboardOwnerPath = join(buildDir, "tests/e2e/clipboard-owner");
 export const startPage = "app://localhost/index.html";
 
 export function freePort() {
@@ -47,9 +48,10 @@ export async function waitUntil(check, timeoutMs, what) {
 }
 
 /**
- * Starts WebKitWebDriver and a session on the test build of the application. A session that
- * does not come up in time (the driver waits for ever on an application that never connects) is
- * given up and tried again with a fresh driver.
+ * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
+ * HOME or in `home` (which the session then leaves in place). A session that does not come up in
+ * time (the driver waits for ever on an application that never connects) is given up and tried
+ * again with a fresh driver.
  */
 export async function startSession(options = {}) {
   for (let attempt = 1; ; attempt += 1) {
@@ -61,9 +63,9 @@ export async function startSession(options = {}) {
   }
 }
 
-async function openSession({ env = {}, args = [] }) {
+async function openSession({ env = {}, args = [], home: keptHome }) {
   const port = await freePort();
-  const home = temporaryHome();
+  const home = keptHome ? { home: keptHome, remove: () => undefined } : temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory", ...env },
     stdio: ["ignore", "ignore", "pipe"],
@@ -122,43 +124,33 @@ async function openSession({ env = {}, args = [] }) {
         return result && result.value;
       }),
     waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
-    /** The first element matching a CSS selector, as a WebDriver element reference. */
-    find: (css) =>
-      request("POST", `${session}/element`, { using: "css selector", value: css }).then(
-        (found) => Object.values(found)[0],
-      ),
-    click: (element) => request("POST", `${session}/element/${element}/click`, {}),
-    /** Types into an element; "\uE007" is the Enter key. */
-    type: (element, text) => request("POST", `${session}/element/${element}/value`, { text }),
-    /** A real pointer click at a point of the viewport. */
-    clickAt: (x, y) =>
-      request("POST", `${session}/actions`, {
-        actions: [
-          {
-            type: "pointer",
-            id: "mouse",
-            parameters: { pointerType: "mouse" },
-            actions: [
-              { type: "pointerMove", x: Math.round(x), y: Math.round(y), origin: "viewport" },
-              { type: "pointerDown", button: 0 },
-              { type: "pointerUp", button: 0 },
-            ],
-          },
-        ],
-      }),
-    pressKey: (key) =>
-      request("POST", `${session}/actions`, {
-        actions: [
-          {
-            type: "key",
-            id: "keyboard",
-            actions: [
-              { type: "keyDown", value: key },
-              { type: "keyUp", value: key },
-            ],
-          },
-        ],
-      }),
+    /** The WebDriver id of the first element the selector finds. */
+    find: async (selector) =>
+      Object.values(
+        await request("POST", `${session}/element`, {
+          using: selector.startsWith("/") ? "xpath" : "css selector",
+          value: selector,
+        }),
+      )[0],
+    /** A real pointer click on the element a CSS selector or an XPath (starting "/") finds. */
+    click: async (css) => request("POST", `${session}/element/${await api.find(css)}/click`, {}),
+    /** Types into the element; keys such as Enter are the WebDriver code points ("\uE007"). */
+    type: async (css, text) =>
+      request("POST", `${session}/element/${await api.find(css)}/value`, { text }),
+    /** Runs a W3C action sequence, then releases what it held. */
+    actions: async (actions) => {
+      await request("POST", `${session}/actions`, { actions });
+      await request("DELETE", `${session}/actions`);
+    },
+    /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
+    pressKeys: (combination) => {
+      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+        .toString()
+        .trim()
+        .split("\n")[0];
+      execFileSync("xdotool", ["windowfocus", "--sync", window]);
+      execFileSync("xdotool", ["key", combination]);
+    },
     async close() {
       try {
         await request("DELETE", session);
@@ -179,4 +171,27 @@ export async function startOnStartPage(options) {
   await app.navigate();
   await app.waitFor("return document.readyState === 'complete'");
   return app;
+}
+
+/**
+ * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
+ * the window's own paste command.
+ */
+export async function ownClipboard({ text, png }) {
+  const args = [...(text === undefined ? [] : ["--text", text]), ...(png ? ["--png", png] : [])];
+  const owner = spawn(clipboardOwnerPath, args, { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((done, fail) => {
+    owner.once("error", fail);
+    owner.once("exit", (code) => fail(new Error(`clipboard-owner exited with ${code}`)));
+    owner.stdout.once("data", done);
+  });
+  owner.removeAllListeners("exit");
+  return {
+    release: async () => {
+      if (owner.exitCode !== null) return;
+      const exited = new Promise((done) => owner.once("exit", done));
+      owner.kill();
+      await exited;
+    },
+  };
 }

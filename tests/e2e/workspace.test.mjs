@@ -1,5 +1,4 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
@@ -104,12 +103,7 @@ describe("workspace in the real window", () => {
           new Promise((done) => setTimeout(done, 300)).then(() =>
             window.__SHELL_BRIDGE__.invoke("save_tessivar_state", { state: { closing: "saved" } })));
         return null;`);
-      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-        .toString()
-        .trim()
-        .split("\n")[0];
-      execFileSync("xdotool", ["windowfocus", "--sync", window]);
-      execFileSync("xdotool", ["key", "ctrl+q"]);
+      app.pressKeys("ctrl+q");
       for (let i = 0; i < 50; ++i) {
         if (readFileSync(stateOf(app.home), "utf8").includes("closing")) break;
         await sleep(100);

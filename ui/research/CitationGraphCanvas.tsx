@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useState, type MutableRefObject } from "react";
+import { escapeHtml } from "../notes/text";
 import type { GraphNode } from "./citationGraph";
 import { graphHeight } from "./citationRing";
 import { loadForceGraph, type ForceGraph2D } from "./forceGraphModule";
@@ -8,16 +9,8 @@ const caseHitRadius = 16;
 const linkColor = () => "rgba(0,0,0,0.1)";
 const citedHitRadius = 14;
 
-const markup: Record<string, string> = {
-  "&": "&amp;",
-  "<": "&lt;",
-  ">": "&gt;",
-  '"': "&quot;",
-  "'": "&#39;",
-};
-
 /** The tooltip is markup: the node's id is escaped so that it shows as plain text. */
-const nodeTooltip = (node: GraphNode) => node.id.replace(/[&<>"']/g, (c) => markup[c]);
+const nodeTooltip = (node: GraphNode) => escapeHtml(node.id);
 
 /** A hit area that keeps its size on the screen down to a zoom of 0.45 and shrinks below it. */
 function paintHitArea(

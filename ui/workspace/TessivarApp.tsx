@@ -1,7 +1,18 @@
+import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
+import { ImageToolbar } from "../notes/ImageToolbar";
+import { LinkDialog } from "../notes/LinkDialog";
+import { NoNoteOpen } from "../notes/NoNoteOpen";
+import { NoteMenu } from "../notes/NoteMenu";
+import { NotePopover } from "../notes/NotePopover";
+import { NoteSection } from "../notes/NoteSection";
+import { NotesSection } from "../notes/NotesSection";
+import { useNotes } from "../notes/useNotes";
+import { usePopover } from "../notes/usePopover";
 import { PreviewPopup } from "../research/PreviewPopup";
 import { ResearchContent } from "../research/ResearchContent";
 import { useResearch } from "../research/useResearch";
 import { CentreColumn } from "./CentreColumn";
+import { FloatingLayers } from "./FloatingLayers";
 import { LeftSidebar } from "./LeftSidebar";
 import { LoadingScreen } from "./LoadingScreen";
 import { ResearchPanel } from "./ResearchPanel";
@@ -9,32 +20,49 @@ import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
 import { useWorkspace } from "./useWorkspace";
 
-/** The root component: holds the application's state and lays out the three columns. */
+/** The root component: composes one hook per subsystem and lays out the three columns. */
 export function TessivarApp() {
-  const { workspace } = useWorkspace();
+  const workspaceView = useWorkspace();
   const researchPanel = useResearchPanel();
   const research = useResearch(researchPanel.researchPanelWidth);
+  const popover = usePopover();
+  const notes = useNotes(workspaceView, popover);
 
-  if (workspace === null) return <LoadingScreen />;
+  if (workspaceView.workspace === null) return <LoadingScreen />;
 
   return (
     <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
       <WebFontLink />
       <ThemeStyle />
       <LeftSidebar>
-        {/* notes list */}
-        <div className="mt-2 px-3" />
+        <NotesSection notes={notes} />
         {/* uploaded documents, pushed to the bottom */}
         <div className="mt-auto border-t border-[var(--tv-border)] px-3 py-3 text-[11px] text-[#444]" />
       </LeftSidebar>
-      <CentreColumn />
+      <CentreColumn>
+        {notes.currentNote ? (
+          <NoteSection
+            notes={notes}
+            researchPanel={researchPanel}
+            onCaseChip={research.lookupCase}
+          />
+        ) : (
+          <NoNoteOpen onCreate={notes.createNote} />
+        )}
+      </CentreColumn>
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
           <ResearchContent research={research.research} graph={research.graph} />
         </ResearchPanel>
       )}
-      {/* floating layers, in the order layers.ts gives */}
-      <PreviewPopup popup={research.popup} />
+      <FloatingLayers
+        graphPreview={<PreviewPopup popup={research.popup} />}
+        popover={<NotePopover popover={popover} links={notes.links} />}
+        noteMenu={<NoteMenu notes={notes} />}
+        imageToolbar={<ImageToolbar images={notes.images} />}
+        linkDialog={<LinkDialog links={notes.links} />}
+        deleteDialog={<DeleteNoteDialog notes={notes} />}
+      />
     </div>
   );
 }
