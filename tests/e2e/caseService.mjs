@@ -154,7 +154,7 @@ export async function startCaseService(answers) {
     requests,
     answered,
     /** A GET of the service's host name, resolved to the stand-in, trusting the test authority. */
-    get(url, { signal } = {}) {
+    get(url, { signal, agent } = {}) {
       return new Promise((done, fail) => {
         const request = httpsRequest(
           url,
@@ -162,6 +162,7 @@ export async function startCaseService(answers) {
             port: servicePort,
             ca: certificates.ca,
             signal,
+            agent,
             lookup: (_host, options, answer) =>
               options.all
                 ? answer(null, [{ address: "127.0.0.1", family: 4 }])
