@@ -1,11 +1,17 @@
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { ownClipboard, sleep, startSession, temporaryHome } from "./webdriver.mjs";
+import {
+  openApp,
+  ownClipboard,
+  readStoredState,
+  sleep,
+  stateFileOf,
+  temporaryHome,
+  waitForStored,
+} from "./webdriver.mjs";
 
-const stateOf = (home) => join(home, "Library/Application Support/tessivar/tessivar_state.json");
-const readState = (home) => JSON.parse(readFileSync(stateOf(home), "utf8"));
 const enterKey = "\uE007";
 const zwsp = "\u200b";
 const png1x1 =
@@ -53,25 +59,6 @@ async function pasteClipboard(app, content, changed) {
   } finally {
     await clipboard.release();
   }
-}
-
-async function waitForStored(home, check) {
-  for (let i = 0; i < 50; ++i) {
-    try {
-      if (check(readState(home))) return;
-    } catch {
-      // not written yet
-    }
-    await sleep(100);
-  }
-  assert.fail("the state file never showed the change");
-}
-
-async function openApp(home) {
-  const app = await startSession({ home });
-  await app.navigate();
-  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
-  return app;
 }
 
 describe("notes and the editor in the real window", () => {
@@ -254,7 +241,7 @@ describe("notes and the editor in the real window", () => {
     app = await openApp(home.home);
     await app.waitFor("return document.querySelector('.editor-area') !== null");
     assert.deepEqual(await shown(), before);
-    const state = readState(home.home);
+    const state = readStoredState(home.home);
     assert.equal(state.editorFontSize, 18);
     assert.deepEqual(
       state.notes.map((n) => n.title),
@@ -313,7 +300,7 @@ describe("a stored body from elsewhere", () => {
     };
     mkdirSync(join(home.home, "Library/Application Support/tessivar"), { recursive: true });
     writeFileSync(
-      stateOf(home.home),
+      stateFileOf(home.home),
       JSON.stringify({ version: 3, notes: [note], activeNoteId: "note-1" }),
     );
     app = await openApp(home.home);

@@ -1,6 +1,6 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
 import { execFileSync, spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -137,6 +137,14 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     /** Types into the element; keys such as Enter are the WebDriver code points ("\uE007"). */
     type: async (css, text) =>
       request("POST", `${session}/element/${await api.find(css)}/value`, { text }),
+    /** Moves the pointer onto the element a CSS selector or an XPath finds. */
+    hover: async (selector) => {
+      const element = await api.find(selector);
+      const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+      await api.actions([
+        { type: "pointer", id: "mouse", actions: [{ type: "pointerMove", origin, x: 0, y: 0 }] },
+      ]);
+    },
     /** Runs a W3C action sequence, then releases what it held. */
     actions: async (actions) => {
       await request("POST", `${session}/actions`, { actions });
@@ -194,4 +202,21 @@ export async function ownClipboard({ text, png }) {
       await exited;
     },
   };
+}
+
+export const stateFileOf = (home) =>
+  join(home, "Library/Application Support/tessivar/tessivar_state.json");
+export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8"));
+
+/** Waits until the stored workspace passes the check. */
+export async function waitForStored(home, check) {
+  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+}
+
+/** A session in `home` whose window shows the loaded workspace. */
+export async function openApp(home) {
+  const app = await startSession({ home });
+  await app.navigate();
+  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
+  return app;
 }

@@ -1,3 +1,7 @@
+import { LabelDialog } from "../labels/LabelDialog";
+import { LabelForm } from "../labels/LabelForm";
+import { LabelToolbar } from "../labels/LabelToolbar";
+import { useLabels } from "../labels/useLabels";
 import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
 import { ImageToolbar } from "../notes/ImageToolbar";
 import { LinkDialog } from "../notes/LinkDialog";
@@ -27,6 +31,7 @@ export function TessivarApp() {
   const research = useResearch(researchPanel.researchPanelWidth);
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const labels = useLabels(workspaceView, notes.editor, popover);
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
 
@@ -45,6 +50,9 @@ export function TessivarApp() {
             notes={notes}
             researchPanel={researchPanel}
             onCaseChip={research.lookupCase}
+            labelButtons={<LabelToolbar labels={labels} />}
+            onLabelSpanClick={labels.onLabelSpanClick}
+            labelName={labels.labelName}
           />
         ) : (
           <NoNoteOpen onCreate={notes.createNote} />
@@ -57,9 +65,16 @@ export function TessivarApp() {
       )}
       <FloatingLayers
         graphPreview={<PreviewPopup popup={research.popup} />}
-        popover={<NotePopover popover={popover} links={notes.links} />}
+        popover={
+          <NotePopover
+            popover={popover}
+            links={notes.links}
+            labelForm={<LabelForm labels={labels} />}
+          />
+        }
         noteMenu={<NoteMenu notes={notes} />}
         imageToolbar={<ImageToolbar images={notes.images} />}
+        labelDialog={<LabelDialog dialog={labels.dialog} />}
         linkDialog={<LinkDialog links={notes.links} />}
         deleteDialog={<DeleteNoteDialog notes={notes} />}
       />
