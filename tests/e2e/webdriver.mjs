@@ -210,7 +210,7 @@ export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(hom
 
 /** Waits until the stored workspace passes the check. */
 export async function waitForStored(home, check) {
-  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+  await waitUntil(() => check(readStoredState(home)), 5000, "the state file to show the change");
 }
 
 /** A session in `home` whose window shows the loaded workspace. */
