@@ -1,3 +1,5 @@
+import { ExportMenu } from "../export/ExportMenu";
+import { useWordExport } from "../export/useWordExport";
 import { LabelDialog } from "../labels/LabelDialog";
 import { LabelForm } from "../labels/LabelForm";
 import { LabelToolbar } from "../labels/LabelToolbar";
@@ -31,6 +33,11 @@ export function TessivarApp() {
   const research = useResearch(researchPanel.researchPanelWidth);
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const exportWord = useWordExport(
+    workspaceView,
+    notes.editor.editorRef,
+    notes.exportMenu.closeExportMenu,
+  );
   const labels = useLabels(workspaceView, notes.editor, popover);
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
@@ -50,6 +57,7 @@ export function TessivarApp() {
             notes={notes}
             researchPanel={researchPanel}
             onCaseChip={research.lookupCase}
+            exportMenu={<ExportMenu onChoose={exportWord} />}
             labelButtons={<LabelToolbar labels={labels} />}
             onLabelSpanClick={labels.onLabelSpanClick}
             labelName={labels.labelName}
