@@ -6,8 +6,11 @@
 //   --version TEXT            version text handed to the context builder
 //   --script FILE             a page script added after the shell's own (repeatable)
 //   --console                 page console messages to standard output
+//   --gpu-device-dir DIR      where to look for a GPU render node in place of /dev/dri
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
 //                             JSON value (repeatable); a dialog with no answer gives null
+//   --http-proxy URL          every HTTP client request goes through this proxy
+//   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
       options.run.automation = true;
     } else if (flag == "--console") {
       options.run.console_to_stdout = true;
+    } else if (flag == "--gpu-device-dir" && has_value) {
+      options.run.gpu_device_dir = argv[++i];
     } else if (flag == "--context-stack" && has_value) {
       options.context_stack = std::strtoull(argv[++i], nullptr, 10);
     } else if (flag == "--dev-url" && has_value) {
@@ -52,6 +57,10 @@ int main(int argc, char** argv) {
       options.context_inputs.version = version;
     } else if (flag == "--script" && has_value) {
       options.run.extra_page_scripts.push_back(read_text(argv[++i]));
+    } else if (flag == "--http-proxy" && has_value) {
+      options.http.proxy_url = argv[++i];
+    } else if (flag == "--http-ca" && has_value) {
+      options.http.ca_file = argv[++i];
     } else if (flag == "--dialog-answer" && has_value) {
       const std::string answer = argv[++i];
       const auto equals = answer.find('=');

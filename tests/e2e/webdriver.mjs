@@ -41,7 +41,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function waitFor(check, timeoutMs, what) {
+/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     try {
@@ -101,7 +102,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
   };
   let created;
   try {
-    await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
     created = await request(
       "POST",
       "/session",
@@ -127,6 +128,8 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    /** The driver's process; the application runs as its child. */
+    driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {
@@ -138,7 +141,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         if (result && "error" in result) throw new Error(result.error);
         return result && result.value;
       }),
-    waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
     /** The WebDriver id of the first element the selector finds. */
     find: async (selector) =>
       Object.values(
@@ -226,7 +229,7 @@ export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(hom
 
 /** Waits until the stored workspace passes the check. */
 export async function waitForStored(home, check) {
-  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+  await waitUntil(() => check(readStoredState(home)), 5000, "the state file to show the change");
 }
 
 /** A session in `home` whose window shows the loaded workspace. */
