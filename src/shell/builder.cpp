@@ -205,6 +205,10 @@ Builder& Builder::command_handler(CommandHandler handler) {
 }
 
 std::expected<void, std::string> Builder::run(AppContext context, RunOptions options) {
+  // The window's class (X11) and application id (Wayland) name the application, so the desktop
+  // matches the window with the entry of the same name.
+  g_set_prgname(context.identity.identifier.c_str());
+  gdk_set_program_class(context.identity.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
 
   Runtime runtime{.context = std::move(context), .options = options};
