@@ -33,20 +33,19 @@ describe("typefaces with no network", () => {
   });
 
   test("the editor is drawn in DM Sans from the bundled faces", async () => {
-    const seen = await app.run(`
-      await document.fonts.ready;
-      const loaded = [...document.fonts]
-        .filter((face) => face.status === "loaded")
-        .map((face) => [face.family.replace(/["']/g, ""), face.weight, face.style].join(" "));
-      return {
+    // Faces load once text needs them: wait for the upright Latin and Latin Extended faces and
+    // the italic one.
+    const loaded = `[...document.fonts]
+      .filter((face) => face.status === "loaded")
+      .map((face) => [face.family.replace(/["']/g, ""), face.weight, face.style].join(" "))`;
+    await app.waitFor(`const loaded = ${loaded};
+      return loaded.filter((face) => face === "DM Sans 400 normal").length === 2 &&
+        loaded.includes("DM Sans 400 italic");`);
+    const seen = await app.run(`return {
         family: getComputedStyle(document.querySelector(".editor-area")).fontFamily,
-        loaded,
         webFontLink: document.querySelectorAll('link[href^="https://fonts.googleapis.com/css2?"]').length,
       };`);
     assert.match(seen.family, /^"?DM Sans"?,/);
-    const count = (face) => seen.loaded.filter((name) => name === face).length;
-    assert.equal(count("DM Sans 400 normal"), 2, "the Latin and the Latin Extended face");
-    assert.ok(count("DM Sans 400 italic") >= 1, `no italic face in ${seen.loaded}`);
     assert.equal(seen.webFontLink, 1, "the web-font link stays");
   });
 
