@@ -94,6 +94,14 @@ export async function startSession({ env = {}, args = [] } = {}) {
         return result && result.value;
       }),
     waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    /** The text of the page's open alert, confirm or prompt, once one is open. */
+    promptText: (timeoutMs = 10000) =>
+      waitFor(() => request("GET", `${session}/alert/text`), timeoutMs, "a prompt"),
+    answerPrompt: async (text) => {
+      await request("POST", `${session}/alert/text`, { text });
+      await request("POST", `${session}/alert/accept`, {});
+    },
+    dismissPrompt: () => request("POST", `${session}/alert/dismiss`, {}),
     async close() {
       try {
         await request("DELETE", session);

@@ -1,3 +1,6 @@
+import { SidePdfPanel } from "../documents/SidePdfPanel";
+import { UploadedDocuments } from "../documents/UploadedDocuments";
+import { useDocuments } from "../documents/useDocuments";
 import { CentreColumn } from "./CentreColumn";
 import { LeftSidebar } from "./LeftSidebar";
 import { LoadingScreen } from "./LoadingScreen";
@@ -8,8 +11,14 @@ import { useWorkspace } from "./useWorkspace";
 
 /** The root component: holds the application's state and lays out the three columns. */
 export function TessivarApp() {
-  const { workspace } = useWorkspace();
+  const { workspace, updateWorkspace } = useWorkspace();
   const researchPanel = useResearchPanel();
+  const documents = useDocuments({
+    workspace,
+    updateWorkspace,
+    researchPanelOpen: researchPanel.researchPanelOpen,
+    researchPanelWidth: researchPanel.researchPanelWidth,
+  });
 
   if (workspace === null) return <LoadingScreen />;
 
@@ -20,10 +29,14 @@ export function TessivarApp() {
       <LeftSidebar>
         {/* notes list */}
         <div className="mt-2 px-3" />
-        {/* uploaded documents, pushed to the bottom */}
-        <div className="mt-auto border-t border-[var(--tv-border)] px-3 py-3 text-[11px] text-[#444]" />
+        <UploadedDocuments
+          listedUploads={documents.listedUploads}
+          selectedUploadId={documents.selectedUploadId}
+          onImport={documents.importDocument}
+          onOpen={documents.openUpload}
+        />
       </LeftSidebar>
-      <CentreColumn />
+      <CentreColumn>{documents.sidePdfShown && <SidePdfPanel {...documents} />}</CentreColumn>
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
           <div className="scroll-area min-h-0 flex-1 overflow-y-auto px-3.5 pb-5" />
