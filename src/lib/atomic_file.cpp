@@ -10,9 +10,13 @@
 
 namespace tessivar {
 
-std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& target,
+std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& path,
                                                          const ContentWriter& write_content,
                                                          const BeforeReplace& before_replace) {
+  // A symbolic link stays one: the new content replaces the file it points to.
+  const auto resolved = final_link_target(path);
+  if (!resolved) return std::unexpected(resolved.error());
+  const auto& target = *resolved;
   const auto folder = target.has_parent_path() ? target.parent_path() : ".";
   auto temp = create_temp_file(folder, target.filename().string());
   if (!temp) return std::unexpected(temp.error());

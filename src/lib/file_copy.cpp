@@ -36,7 +36,7 @@ std::expected<std::string, std::string> copy_into_folder(const std::filesystem::
   }
   if (auto synced = sync_file(temp->fd.get()); !synced) return std::unexpected(synced.error());
   if (auto closed = temp->fd.close(); !closed) return std::unexpected(closed.error());
-  auto name = link_under_free_name(temp->path, folder, candidates);
+  auto name = move_under_free_name(temp->path, folder, candidates);
   if (!name) return name;
   if (auto synced = sync_folder(folder); !synced) return std::unexpected(synced.error());
   return name;

@@ -102,6 +102,22 @@ FileResult sync_folder(const std::filesystem::path& folder) {
   return sync_file(handle->get());
 }
 
+std::expected<std::filesystem::path, std::string> final_link_target(
+    const std::filesystem::path& path) {
+  constexpr int most_links = 40;  // the kernel's own limit
+  std::filesystem::path current = path;
+  for (int followed = 0; followed <= most_links; ++followed) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(current, error))) {
+      return current;
+    }
+    const auto target = std::filesystem::read_symlink(current, error);
+    if (error) return std::unexpected(os_error_text(error.value()));
+    current = current.parent_path() / target;
+  }
+  return std::unexpected(os_error_text(ELOOP));
+}
+
 bool is_regular_file_at(const std::filesystem::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

@@ -43,6 +43,11 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
 FileResult sync_file(int fd);
 FileResult sync_folder(const std::filesystem::path& folder);
 
+// Where the chain of symbolic links at `path` ends (the path itself when it is no link), whether
+// or not that entry exists; a relative link is taken from the link's own folder.
+std::expected<std::filesystem::path, std::string> final_link_target(
+    const std::filesystem::path& path);
+
 // stat(2) following links: true for a regular file, false for anything else or a failure.
 bool is_regular_file_at(const std::filesystem::path& path);
 // stat(2) following links succeeds.

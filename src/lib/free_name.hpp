@@ -17,4 +17,11 @@ std::expected<std::string, std::string> link_under_free_name(const std::filesyst
                                                              const std::filesystem::path& folder,
                                                              const NameCandidates& candidates);
 
+// Gives the finished file `file` in `folder` the first free candidate name and returns it: a hard
+// link (the old name stays for the caller to remove) or, where the file system has no hard links,
+// a rename that refuses to replace an entry. Neither ever replaces an entry.
+std::expected<std::string, std::string> move_under_free_name(const std::filesystem::path& file,
+                                                             const std::filesystem::path& folder,
+                                                             const NameCandidates& candidates);
+
 }  // namespace tessivar

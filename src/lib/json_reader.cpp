@@ -144,6 +144,10 @@ class ShapedBuilder {
 
   bool open(json&& container, std::string_view kind) {
     if (!shape_allows(kind)) return false;
+    if (open_.size() == max_json_depth) {
+      error_ = too_deep_description() + " " + position_text(text_, *consumed_);
+      return false;
+    }
     open_.push_back(place(std::move(container)));
     return true;
   }
@@ -163,6 +167,31 @@ class ShapedBuilder {
 };
 
 }  // namespace
+
+std::string too_deep_description() {
+  return "nesting too deep: more than " + std::to_string(max_json_depth) +
+         " levels of arrays and objects";
+}
+
+bool nests_too_deep(const json& value) {
+  struct Level {
+    const json* container;
+    json::const_iterator next;
+  };
+  std::vector<Level> open;
+  if (value.is_structured()) open.push_back({&value, value.cbegin()});
+  while (!open.empty()) {
+    if (open.size() > max_json_depth) return true;
+    Level& top = open.back();
+    if (top.next == top.container->cend()) {
+      open.pop_back();
+      continue;
+    }
+    const json& item = *top.next++;
+    if (item.is_structured()) open.push_back({&item, item.cbegin()});
+  }
+  return false;
+}
 
 std::string_view json_kind_name(const json& value) {
   switch (value.type()) {

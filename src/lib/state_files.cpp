@@ -19,10 +19,14 @@ constexpr const char* state_file_name = "tessivar_state.json";
 constexpr const char* notes_file_name = "notes.json";
 constexpr const char* celex_file_name = "saved_celex.json";
 
-shell::Reply read_store_file(const char* name, JsonShape shape, json absent_value) {
+std::expected<std::filesystem::path, std::string> store_file(const char* name) {
   const auto store = app_store_dir();
   if (!store) return std::unexpected(store.error());
-  const auto path = *store / name;
+  return *store / name;
+}
+
+shell::Reply read_store_file(const std::filesystem::path& path, JsonShape shape,
+                             json absent_value) {
   if (!can_examine(path)) return absent_value;
   const auto text = read_whole_file(path);
   if (!text) return std::unexpected(text.error());
@@ -33,22 +37,31 @@ shell::Reply read_store_file(const char* name, JsonShape shape, json absent_valu
   return read_json(*text, shape);
 }
 
+shell::Reply read_store_file(const char* name, JsonShape shape, json absent_value) {
+  const auto path = store_file(name);
+  if (!path) return std::unexpected(path.error());
+  return read_store_file(*path, shape, std::move(absent_value));
+}
+
 // Runs on the store file's path before the new content replaces it.
 using BeforeReplacing = std::expected<void, std::string> (*)(const std::filesystem::path&);
 
 shell::Reply write_store_file(const char* name, const json& value,
                               BeforeReplacing before_replace = nullptr) {
-  const auto store = app_store_dir();
-  if (!store) return std::unexpected(store.error());
-  if (auto created = create_folder(*store); !created) return std::unexpected(created.error());
-  const auto path = *store / name;
+  // What the store could not read back is never written.
+  if (nests_too_deep(value)) return std::unexpected(too_deep_description());
+  const auto path = store_file(name);
+  if (!path) return std::unexpected(path.error());
+  if (auto created = create_folder(path->parent_path()); !created) {
+    return std::unexpected(created.error());
+  }
   const auto write_value = [&](int fd) {
     return write_pretty_json(value, [fd](std::string_view piece) { return write_all(fd, piece); });
   };
   const auto check_old_file = [&] {
-    return before_replace ? before_replace(path) : std::expected<void, std::string>();
+    return before_replace ? before_replace(*path) : std::expected<void, std::string>();
   };
-  if (auto saved = replace_file_atomically(path, write_value, check_old_file); !saved) {
+  if (auto saved = replace_file_atomically(*path, write_value, check_old_file); !saved) {
     return std::unexpected(saved.error());
   }
   return json(nullptr);
@@ -57,7 +70,11 @@ shell::Reply write_store_file(const char* name, const json& value,
 }  // namespace
 
 shell::Reply get_tessivar_state() {
-  return read_store_file(state_file_name, JsonShape::any, json::object());
+  const auto path = store_file(state_file_name);
+  if (!path) return std::unexpected(path.error());
+  auto stored = read_store_file(*path, JsonShape::any, json::object());
+  note_state_load(*path, stored && is_usable_state(*stored));
+  return stored;
 }
 
 shell::Reply save_tessivar_state(const json& state) {

@@ -3,14 +3,16 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "lib/file_copy.hpp"
 #include "lib/file_io.hpp"
 #include "lib/os_error.hpp"
+#include "lib/temp_file.hpp"
 
 namespace tessivar {
 namespace {
@@ -25,6 +27,16 @@ std::optional<std::filesystem::path> user_database_home() {
   }
   if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
   return std::filesystem::path(found->pw_dir);
+}
+
+// The first use of a store folder in this run clears what an earlier run left half-written.
+void sweep_at_first_use(const std::filesystem::path& store) {
+  static std::mutex mutex;
+  static std::set<std::filesystem::path> swept;
+  const std::lock_guard lock(mutex);
+  if (!swept.insert(store).second) return;
+  remove_stale_temp_files(store);
+  remove_stale_temp_files(store / "uploads");
 }
 
 }  // namespace
@@ -60,7 +72,10 @@ std::expected<std::filesystem::path, std::string> app_store_dir() {
   if (!home) return std::unexpected(no_data_directory_error);
   const auto support = *home / "Library" / "Application Support";
   auto store = support / "tessivar";
-  if (can_examine(store)) return store;
+  if (can_examine(store)) {
+    sweep_at_first_use(store);
+    return store;
+  }
   if (auto created = create_folder(store); !created) return std::unexpected(created.error());
   migrate_legacy_store(support / "lirma", store);
   return store;

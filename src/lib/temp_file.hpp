@@ -27,4 +27,11 @@ struct TempFile {
 std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder,
                                                       std::string_view stem);
 
+// Whether `name` is one create_temp_file gives.
+bool is_temp_file_name(std::string_view name);
+
+// Removes the files of `folder` that create_temp_file made and that were last changed before this
+// process started: what a save or a copy that was killed left behind. Failures are ignored.
+void remove_stale_temp_files(const std::filesystem::path& folder);
+
 }  // namespace tessivar

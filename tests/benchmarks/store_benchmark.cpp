@@ -2,6 +2,7 @@
 // cannot avoid; prints the two ratios at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 #include <random>
 #include <string>
 
-#include "lib/base64.hpp"
 #include "lib/command_bridge.hpp"
 #include "lib/pretty_json.hpp"
 
@@ -156,8 +156,10 @@ void BM_RawReadBase64(benchmark::State& state) {
     }
     ::close(fd);
     fail_unless(filled == bytes.size(), state, "raw read failed");
-    auto text = tessivar::base64_encode(bytes);
+    // GLib's encoder, independent of the one under test.
+    char* text = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
     benchmark::DoNotOptimize(text);
+    g_free(text);
   }
   state.SetBytesProcessed(state.iterations() * pdf_bytes);
 }

@@ -4,10 +4,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { damagedPdf, textPdf, writeEncryptedPdf } from "./fixtures/pdfs.mjs";
-import { startSession } from "./webdriver.mjs";
+import { openApp, readStoredState, stateFileOf, temporaryHome } from "./webdriver.mjs";
 
 const uploadsOf = (home) => join(home, "Library/Application Support/tessivar/uploads");
-const stateOf = (home) => join(home, "Library/Application Support/tessivar/tessivar_state.json");
 const probeScript = join(import.meta.dirname, "fixtures/pageProbe.js");
 
 // The text of the page's own style sheets.
@@ -49,11 +48,6 @@ const click = (app, text) =>
      return null;`,
   );
 
-const openWorkspace = async (app) => {
-  await app.navigate();
-  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
-};
-
 // The system's default application for Word files, in the session's home, records what it opens.
 function installRecordingOpener(home) {
   const applications = join(home, ".local/share/applications");
@@ -77,6 +71,8 @@ function installRecordingOpener(home) {
 
 describe("importing documents and reading a PDF beside the note", () => {
   let app;
+  let home;
+  let record;
   let folder;
   let answerFile;
   let dialogLog;
@@ -105,7 +101,9 @@ describe("importing documents and reading a PDF beside the note", () => {
     answerFile = join(folder, "answer.json");
     dialogLog = join(folder, "dialogs.jsonl");
     writeFileSync(answerFile, "null");
-    app = await startSession({
+    home = temporaryHome();
+    record = installRecordingOpener(home.home);
+    app = await openApp(home.home, {
       args: [
         "--dialog-answer-file",
         `open=${answerFile}`,
@@ -115,10 +113,10 @@ describe("importing documents and reading a PDF beside the note", () => {
         probeScript,
       ],
     });
-    await openWorkspace(app);
   });
   after(async () => {
     await app.close();
+    home.remove();
     rmSync(folder, { recursive: true, force: true });
   });
 
@@ -161,7 +159,6 @@ describe("importing documents and reading a PDF beside the note", () => {
   });
 
   test("a DOCX import becomes the only entry, closes the panel and opens in its application", async () => {
-    const record = installRecordingOpener(app.home);
     await importPicked("memo.docx", "PK\u0003\u0004 not really a document");
     const seen = await waitForView(app, (v) => v.listed[0]?.[0] === "memo.docx", "the DOCX entry");
     assert.deepEqual(
@@ -185,7 +182,7 @@ describe("importing documents and reading a PDF beside the note", () => {
     assert.ok(messages().includes("Source file does not exist"), JSON.stringify(messages()));
     assert.deepEqual((await view(app)).listed, before);
     await new Promise((d) => setTimeout(d, 600));
-    const stored = JSON.parse(readFileSync(stateOf(app.home), "utf8"));
+    const stored = readStoredState(app.home);
     assert.deepEqual(
       stored.uploads.map((u) => u.name),
       ["memo.docx", "Brief.PDF"],
@@ -196,16 +193,15 @@ describe("importing documents and reading a PDF beside the note", () => {
     const cases = [
       ["not-a-pdf.pdf", "PK\u0003\u0004 a zip archive", /^File is not a valid PDF\.$/],
       ["empty.pdf", "", /empty|zero bytes/i],
-      ["cut.pdf", damagedPdf(), /Invalid PDF structure|PDF/],
+      ["cut.pdf", damagedPdf(), /^Invalid PDF structure\.$/],
     ];
     for (const [name, bytes, message] of cases) {
       await importPicked(name, bytes);
       const seen = await waitForView(
         app,
-        (v) => v.listed[0]?.[0] === name && v.error !== null,
+        (v) => v.listed[0]?.[0] === name && message.test(v.error ?? ""),
         `the error for ${name}`,
       );
-      assert.match(seen.error, message, name);
       assert.equal(seen.slots, 0, name);
     }
   });
@@ -270,9 +266,18 @@ describe("a stored PDF after a restart", () => {
     JSON.stringify({
       version: 3,
       notebooks: [{ id: "nb-default", name: "General" }],
-      notes: [],
+      notes: [
+        {
+          id: "note-1",
+          notebookId: "nb-default",
+          title: "Case notes",
+          bodyHtml: "<p>Reading the judgment.</p>",
+          createdAt: "2025-01-01T00:00:00.000Z",
+          updatedAt: "2025-01-01T00:00:00.000Z",
+        },
+      ],
       activeNotebookId: "nb-default",
-      activeNoteId: null,
+      activeNoteId: "note-1",
       uploads,
       customLabels: [],
       builtinLabels: [],
@@ -281,15 +286,21 @@ describe("a stored PDF after a restart", () => {
   const upload = (id, path, uploadedAt) => ({ id, name: path.split("/").pop(), path, uploadedAt });
 
   const restart = async (place) => {
-    const app = await startSession({ args: ["--script", probeScript] });
-    const uploads = uploadsOf(app.home);
+    const home = temporaryHome();
+    const uploads = uploadsOf(home.home);
     mkdirSync(uploads, { recursive: true });
-    writeFileSync(stateOf(app.home), storedState(place(app.home, uploads)));
-    await openWorkspace(app);
-    return app;
+    writeFileSync(stateFileOf(home.home), storedState(place(home.home, uploads)));
+    const app = await openApp(home.home, { args: ["--script", probeScript] });
+    return {
+      ...app,
+      close: async () => {
+        await app.close();
+        home.remove();
+      },
+    };
   };
 
-  test("is read in the background; the entry shows it without a new read", async () => {
+  test("is read in the background; the toolbar and the entry show it without a new read", async () => {
     const app = await restart((home, uploads) => {
       writeFileSync(join(uploads, "kept.pdf"), textPdf(2));
       return [
@@ -304,14 +315,20 @@ describe("a stored PDF after a restart", () => {
         closed.listed.map((e) => e[2]),
         [true],
       );
-      await click(app, "kept.pdf");
+      await click(app, "Show imported PDF beside note");
       const shown = await waitForView(app, (v) => v.drawn.length === 2, "the stored pages");
       assert.deepEqual(shown.urls, [1, 1]);
-      await click(app, "Hide");
+      await click(app, "Hide side PDF");
+      assert.equal((await waitForView(app, (v) => !v.panel, "the hidden panel")).panel, false);
       await click(app, "kept.pdf");
-      assert.deepEqual(
-        (await waitForView(app, (v) => v.drawn.length === 2, "pages again")).urls,
-        [1, 1],
+      const again = await waitForView(app, (v) => v.drawn.length === 2, "the pages again");
+      assert.deepEqual(again.urls, [1, 1]);
+      await click(app, "Hide");
+      await waitForView(app, (v) => !v.panel, "the panel hidden by its own button");
+      assert.ok(
+        await app.run(
+          `return [...document.querySelectorAll("button")].some((b) => b.title === "Show imported PDF beside note")`,
+        ),
       );
     } finally {
       await app.close();

@@ -1,6 +1,6 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
-import { spawn } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -8,6 +8,7 @@ import { join, resolve } from "node:path";
 export const buildDir = resolve(import.meta.dirname, "../../build");
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
 export const appPath = join(buildDir, "tessivar");
+export const clipboardOwnerPath = join(buildDir, "tests/e2e/clipboard-owner");
 export const startPage = "app://localhost/index.html";
 
 export function freePort() {
@@ -45,10 +46,25 @@ async function waitFor(check, timeoutMs, what) {
   }
 }
 
-/** Starts WebKitWebDriver and a session on the test build of the application. */
-export async function startSession({ env = {}, args = [] } = {}) {
+/**
+ * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
+ * HOME or in `home` (which the session then leaves in place). A session that does not come up in
+ * time (the driver waits for ever on an application that never connects) is given up and tried
+ * again with a fresh driver.
+ */
+export async function startSession(options = {}) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await openSession(options);
+    } catch (error) {
+      if (attempt === 3) throw error;
+    }
+  }
+}
+
+async function openSession({ env = {}, args = [], home: keptHome }) {
   const port = await freePort();
-  const home = temporaryHome();
+  const home = keptHome ? { home: keptHome, remove: () => undefined } : temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
     env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory", ...env },
     stdio: ["ignore", "ignore", "pipe"],
@@ -56,24 +72,37 @@ export async function startSession({ env = {}, args = [] } = {}) {
   let driverErrors = "";
   driver.stderr.on("data", (chunk) => (driverErrors += chunk));
   const base = `http://127.0.0.1:${port}`;
-  const request = async (method, path, body) => {
+  const request = async (method, path, body, timeoutMs = 120000) => {
     const response = await fetch(base + path, {
       method,
       headers: { "content-type": "application/json" },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(timeoutMs),
     });
     const json = await response.json();
     if (!response.ok) throw new Error(`${method} ${path}: ${JSON.stringify(json.value)}`);
     return json.value;
   };
-  await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
-  const created = await request("POST", "/session", {
-    capabilities: {
-      alwaysMatch: {
-        "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+  let created;
+  try {
+    await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    created = await request(
+      "POST",
+      "/session",
+      {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+          },
+        },
       },
-    },
-  });
+      30000,
+    );
+  } catch (error) {
+    driver.kill();
+    home.remove();
+    throw error;
+  }
   const session = `/session/${created.sessionId}`;
   const api = {
     home: home.home,
@@ -102,6 +131,41 @@ export async function startSession({ env = {}, args = [] } = {}) {
       await request("POST", `${session}/alert/accept`, {});
     },
     dismissPrompt: () => request("POST", `${session}/alert/dismiss`, {}),
+    /** The WebDriver id of the first element the selector finds. */
+    find: async (selector) =>
+      Object.values(
+        await request("POST", `${session}/element`, {
+          using: selector.startsWith("/") ? "xpath" : "css selector",
+          value: selector,
+        }),
+      )[0],
+    /** A real pointer click on the element a CSS selector or an XPath (starting "/") finds. */
+    click: async (css) => request("POST", `${session}/element/${await api.find(css)}/click`, {}),
+    /** Types into the element; keys such as Enter are the WebDriver code points ("\uE007"). */
+    type: async (css, text) =>
+      request("POST", `${session}/element/${await api.find(css)}/value`, { text }),
+    /** Moves the pointer onto the element a CSS selector or an XPath finds. */
+    hover: async (selector) => {
+      const element = await api.find(selector);
+      const origin = { "element-6066-11e4-a52e-4f735466cecf": element };
+      await api.actions([
+        { type: "pointer", id: "mouse", actions: [{ type: "pointerMove", origin, x: 0, y: 0 }] },
+      ]);
+    },
+    /** Runs a W3C action sequence, then releases what it held. */
+    actions: async (actions) => {
+      await request("POST", `${session}/actions`, { actions });
+      await request("DELETE", `${session}/actions`);
+    },
+    /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
+    pressKeys: (combination) => {
+      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+        .toString()
+        .trim()
+        .split("\n")[0];
+      execFileSync("xdotool", ["windowfocus", "--sync", window]);
+      execFileSync("xdotool", ["key", combination]);
+    },
     async close() {
       try {
         await request("DELETE", session);
@@ -121,5 +185,45 @@ export async function startOnStartPage(options) {
   const app = await startSession(options);
   await app.navigate();
   await app.waitFor("return document.readyState === 'complete'");
+  return app;
+}
+
+/**
+ * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
+ * the window's own paste command.
+ */
+export async function ownClipboard({ text, png }) {
+  const args = [...(text === undefined ? [] : ["--text", text]), ...(png ? ["--png", png] : [])];
+  const owner = spawn(clipboardOwnerPath, args, { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((done, fail) => {
+    owner.once("error", fail);
+    owner.once("exit", (code) => fail(new Error(`clipboard-owner exited with ${code}`)));
+    owner.stdout.once("data", done);
+  });
+  owner.removeAllListeners("exit");
+  return {
+    release: async () => {
+      if (owner.exitCode !== null) return;
+      const exited = new Promise((done) => owner.once("exit", done));
+      owner.kill();
+      await exited;
+    },
+  };
+}
+
+export const stateFileOf = (home) =>
+  join(home, "Library/Application Support/tessivar/tessivar_state.json");
+export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8"));
+
+/** Waits until the stored workspace passes the check. */
+export async function waitForStored(home, check) {
+  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+}
+
+/** A session in `home` whose window shows the loaded workspace. */
+export async function openApp(home, options = {}) {
+  const app = await startSession({ ...options, home });
+  await app.navigate();
+  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
   return app;
 }

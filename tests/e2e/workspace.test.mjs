@@ -1,5 +1,4 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
@@ -73,6 +72,28 @@ describe("workspace in the real window", () => {
     }
   });
 
+  test("a state file nested too deep to load is refused and kept as it is", async () => {
+    const app = await startSession();
+    try {
+      const levels = 100000;
+      const deep = `{"version":3,"x":${"[".repeat(levels)}${"]".repeat(levels)}}`;
+      mkdirSync(storeOf(app.home), { recursive: true });
+      writeFileSync(stateOf(app.home), deep);
+      await openWorkspace(app);
+      const refusal = await app.run(
+        `return window.__SHELL_BRIDGE__.invoke("get_tessivar_state").then(() => "loaded", (e) => e);`,
+      );
+      assert.equal(
+        refusal,
+        "nesting too deep: more than 1000 levels of arrays and objects at line 1, column 1017",
+      );
+      assert.equal(await app.run("return document.title"), "TessiVar Orvel");
+      assert.equal(readFileSync(stateOf(app.home), "utf8"), deep);
+    } finally {
+      await app.close();
+    }
+  });
+
   test("closing the window waits for the page's last save", async () => {
     const app = await startSession();
     try {
@@ -82,12 +103,7 @@ describe("workspace in the real window", () => {
           new Promise((done) => setTimeout(done, 300)).then(() =>
             window.__SHELL_BRIDGE__.invoke("save_tessivar_state", { state: { closing: "saved" } })));
         return null;`);
-      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-        .toString()
-        .trim()
-        .split("\n")[0];
-      execFileSync("xdotool", ["windowfocus", "--sync", window]);
-      execFileSync("xdotool", ["key", "ctrl+q"]);
+      app.pressKeys("ctrl+q");
       for (let i = 0; i < 50; ++i) {
         if (readFileSync(stateOf(app.home), "utf8").includes("closing")) break;
         await sleep(100);

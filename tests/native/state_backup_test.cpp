@@ -2,15 +2,19 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cmath>
+#include <cctype>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
-#include "lib/js_number.hpp"
-#include "lib/json_outline.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -18,172 +22,179 @@ namespace {
 
 using json = nlohmann::json;
 
-struct NumberCase {
-  const char* text;
-  double number;  // NaN for "not a number"
+// Runs `body` in a child process in which link(2) fails with EPERM, as on FAT and exFAT;
+// answers the child's exit status.
+int without_hard_links(const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_link, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_linkat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+        ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) {
+      ::_exit(2);
+    }
+    ::_exit(::link("/", "/nowhere") == -1 && errno == EPERM && body() ? 0 : 1);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct StoredStateCase {
+  std::string name;
+  std::string stored;
+  std::string load;
 };
 
-TEST(JsNumber, ConvertsTextsAsJavaScriptDoes) {
-  const double nan = std::nan("");
-  const double inf = INFINITY;
-  const std::vector<NumberCase> cases = {{"3", 3},
-                                         {" \n3\t", 3},
-                                         {"\xC2\xA0"
-                                          "3\xE2\x80\xA8",
-                                          3},
-                                         {"", 0},
-                                         {"   ", 0},
-                                         {"+3.5", 3.5},
-                                         {".5", 0.5},
-                                         {"5.", 5},
-                                         {"1e3", 1000},
-                                         {"0x1F", 31},
-                                         {"0o17", 15},
-                                         {"0b11", 3},
-                                         {"-0x1", nan},
-                                         {"0x", nan},
-                                         {"Infinity", inf},
-                                         {"-Infinity", -inf},
-                                         {"infinity", nan},
-                                         {"3px", nan},
-                                         {"1e400", inf},
-                                         {"-1e400", -inf},
-                                         {"1e-400", 0},
-                                         {"\xC2\x85"
-                                          "3",
-                                          nan},
-                                         {"00012", 12},
-                                         {"1_000", nan}};
-  for (const auto& [text, number] : cases) {
-    const double converted = js_text_to_number(text);
-    if (std::isnan(number)) {
-      EXPECT_TRUE(std::isnan(converted)) << '"' << text << "\" gave " << converted;
-    } else {
-      EXPECT_EQ(converted, number) << '"' << text << '"';
-    }
+// The cases the page's tests read too: what the page does with each stored state file.
+std::vector<StoredStateCase> stored_state_cases() {
+  const auto table =
+      json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases/stored_states.json"));
+  std::vector<StoredStateCase> cases;
+  for (const auto& entry : table.at("cases")) {
+    cases.push_back({entry.at("name"), entry.at("stored"), entry.at("load")});
   }
-}
-
-TEST(JsNumber, ConvertsOtherValuesAsJavaScriptDoes) {
-  EXPECT_EQ(js_number(json(nullptr)), 0);
-  EXPECT_EQ(js_number(json(true)), 1);
-  EXPECT_EQ(js_number(json::array()), 0);
-  EXPECT_EQ(js_number(json::parse(R"([["4"]])")), 4);
-  EXPECT_EQ(js_number(json::parse("[null]")), 0);
-  EXPECT_TRUE(std::isnan(js_number(json::parse("[1, 2]"))));
-  EXPECT_TRUE(std::isnan(js_number(json::parse("[true]"))));
-  EXPECT_TRUE(std::isnan(js_number(json::object())));
-}
-
-struct UsableCase {
-  const char* name;
-  std::string text;
-  bool usable;
-};
-
-class StateUsability : public ::testing::TestWithParam<UsableCase> {};
-
-TEST_P(StateUsability, MatchesWhatTheInterfaceLoads) {
-  EXPECT_EQ(is_usable_state_text(GetParam().text), GetParam().usable) << GetParam().text;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StateUsability,
-    ::testing::Values(UsableCase{"version_3", R"({"notes": [{"version": 1}], "version": 3})", true},
-                      UsableCase{"version_above", "{\"version\": 4.5}", true},
-                      UsableCase{"version_text", "{\"version\": \" 3 \"}", true},
-                      UsableCase{"version_in_array", "{\"version\": [[\"3\"]]}", true},
-                      UsableCase{"escaped_key", "{\"versio\\u006e\": 3}", true},
-                      UsableCase{"empty_object", " {} ", true},
-                      UsableCase{"byte_order_mark", "\xEF\xBB\xBF{\"version\": 3}", true},
-                      UsableCase{"last_duplicate_counts", R"({"version": 3, "version": 2})", false},
-                      UsableCase{"version_2", "{\"version\": 2, \"editorFontSize\": 20}", false},
-                      UsableCase{"version_missing", R"({"notes": []})", false},
-                      UsableCase{"version_nested_only", R"({"a": {"version": 3}})", false},
-                      UsableCase{"version_null", R"({"version": null})", false},
-                      UsableCase{"version_true", R"({"version": true})", false},
-                      UsableCase{"version_word", R"({"version": "three"})", false},
-                      UsableCase{"array", R"([{"version": 3}])", false},
-                      UsableCase{"text", R"("version")", false}, UsableCase{"null", "null", false},
-                      UsableCase{"empty_file", "", false},
-                      UsableCase{"truncated", R"({"version": 3, "notes": [)", false},
-                      UsableCase{"trailing_garbage", R"({"version": 3} x)", false},
-                      UsableCase{"control_character", "{\"version\": 3, \"a\": \"\x01\"}", false},
-                      UsableCase{"bad_utf8", "{\"version\": 3, \"a\": \"\xC0\xAF\"}", false},
-                      UsableCase{"lone_surrogate", R"({"version": 3, "a": "\ud800"})", false},
-                      UsableCase{"number_overflow", R"({"version": 3, "a": 1e999})", false},
-                      UsableCase{"leading_zero", R"({"version": 03})", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-class OutlineOfFile : public TempHome {};
-
-TEST_F(OutlineOfFile, ReadsPieceByPieceAsTheWholeTextReads) {
-  // Shift every kind of token across the 256 KiB boundary between two pieces.
-  constexpr std::size_t piece = 256 << 10;
-  const std::vector<std::string> tails = {R"(", "version": "3"})",
-                                          R"(", "versio\u006e": [3]})",
-                                          R"(\ud83d\ude00", "version": 3})",
-                                          "\xF0\x9F\x98\x80\", \"version\": 12345678901234567890}",
-                                          R"(", "version": 2})",
-                                          R"(\ud83d", "version": 3})",
-                                          R"(", "version": 1e999})"};
-  const fs::path file = home / "state.json";
-  for (const auto& tail : tails) {
-    for (std::size_t shift = 0; shift < 24; ++shift) {
-      const std::string text = "{\"a\": \"" + std::string(piece - 24 + shift, 'x') + tail;
-      write_file(file, text);
-      const auto whole = outline_json(text);
-      const int fd = ::open(file.c_str(), O_RDONLY);
-      const auto pieces = outline_json_file(fd);
-      ::close(fd);
-      ASSERT_EQ(pieces.has_value(), whole.has_value()) << tail << " shifted " << shift;
-      if (whole) {
-        EXPECT_EQ(pieces->version, whole->version) << tail << " shifted " << shift;
-      }
-    }
-  }
-  EXPECT_EQ(outline_json(R"({"version": [ 3 ], "a": 1})")->version, "[ 3 ]");
+  return cases;
 }
 
 class UnusableStateBackup : public TempHome {
  protected:
   fs::path state_file() const { return store() / "tessivar_state.json"; }
 
-  std::vector<fs::path> kept_files() const {
-    std::vector<fs::path> kept;
+  std::vector<std::string> kept_contents() const {
+    std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(store())) {
       if (entry.path().filename().string().starts_with("tessivar_state.unusable-")) {
-        kept.push_back(entry.path());
+        kept.push_back(read_file(entry.path()));
       }
     }
     return kept;
   }
 
-  void save(const json& state) { ASSERT_TRUE(call("save_tessivar_state", {{"state", state}})); }
+  bool load_and_save() {
+    (void)call("get_tessivar_state");
+    return call("save_tessivar_state", {{"state", workspace}}).has_value();
+  }
+
+  const json workspace = {{"version", 3}, {"notes", json::array()}};
 };
 
-TEST_F(UnusableStateBackup, KeepsEachUnusableFileUnderANewName) {
-  const json workspace = {{"version", 3}, {"notes", json::array()}};
+class StoredStates : public UnusableStateBackup,
+                     public ::testing::WithParamInterface<StoredStateCase> {};
+
+TEST_P(StoredStates, AreKeptAsideBeforeTheNextSaveWhenThePageCannotUseThem) {
+  const auto& [name, stored, load] = GetParam();
+  write_file(state_file(), stored);
+  const auto reply = call("get_tessivar_state");
+  ASSERT_EQ(reply.has_value(), load != "unreadable") << (reply ? reply->dump() : reply.error());
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", workspace}}).has_value());
+
+  // A version that is no plain number is kept aside too, though the page may read it.
+  const bool plain_version =
+      reply && reply->is_object() && reply->contains("version") && (*reply)["version"].is_number();
+  const bool kept_aside =
+      load == "reset" || load == "unreadable" || (load == "kept" && !plain_version);
+  EXPECT_EQ(kept_contents(), kept_aside ? std::vector{stored} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StoredStates, ::testing::ValuesIn(stored_state_cases()),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (auto& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST_F(UnusableStateBackup, KeepsEachFileTheLoadCouldNotUseUnderANewName) {
   const std::vector<std::string> unusable = {"{\"version\": 2, \"notes\": [\"old\"]}",
                                              "not json \xff", "[1, 2]", "{\"version\": 2}"};
   for (const auto& content : unusable) {
     write_file(state_file(), content);
-    save(workspace);
+    ASSERT_TRUE(load_and_save());
     EXPECT_EQ(call("get_tessivar_state").value(), workspace);
   }
-  const auto kept = kept_files();
-  ASSERT_EQ(kept.size(), unusable.size());
-  std::vector<std::string> contents;
-  for (const auto& path : kept) contents.push_back(read_file(path));
-  EXPECT_THAT(contents, ::testing::UnorderedElementsAreArray(unusable));
+  EXPECT_THAT(kept_contents(), ::testing::UnorderedElementsAreArray(unusable));
+  // Kept once: the next save replaces a usable file.
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", workspace}}).has_value());
+  EXPECT_EQ(kept_contents().size(), unusable.size());
 }
 
-TEST_F(UnusableStateBackup, UsableFilesAndTheFirstStartAreReplacedWithoutCopies) {
-  save(json::object());
-  save({{"version", 3}});
-  save({{"version", "3"}});
-  save(json::array());
-  EXPECT_TRUE(kept_files().empty());
+TEST_F(UnusableStateBackup, TheLoadDecidesNotAReadingAtSaveTime) {
+  // The load could not use the file; that it reads well by the save changes nothing.
+  write_file(state_file(), "{\"version\": 3, \"notes\": [");
+  ASSERT_FALSE(call("get_tessivar_state").has_value());
+  write_file(state_file(), "{\"version\": 3, \"notes\": [\"mine\"]}");
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", workspace}}).has_value());
+  EXPECT_THAT(kept_contents(), ::testing::ElementsAre("{\"version\": 3, \"notes\": [\"mine\"]}"));
+
+  // A save that no load of an unusable file came before keeps nothing.
+  write_file(state_file(), "[]");
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", workspace}}).has_value());
+  EXPECT_EQ(kept_contents().size(), 1u);
+}
+
+TEST_F(UnusableStateBackup, FallsBackToACopyWhereHardLinksAreNotSupported) {
+  write_file(state_file(), "{\"version\": 1}");
+  write_file(home / "report.pdf", "%PDF-1.7");
+  const int status = without_hard_links([&] {
+    return load_and_save() && call("import_document", {{"srcPath", (home / "report.pdf").string()},
+                                                       {"originalName", "report.pdf"}})
+                                  .has_value();
+  });
+  ASSERT_EQ(status, 0);
+  EXPECT_THAT(kept_contents(), ::testing::ElementsAre("{\"version\": 1}"));
+  EXPECT_EQ(read_file(uploads() / "report.pdf"), "%PDF-1.7");
+  for (const auto& folder : {store(), uploads()}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    }
+  }
+}
+
+TEST_F(UnusableStateBackup, ALinkedStateFileStaysALinkAndItsTargetIsKeptAside) {
+  // The target lies on another file system when /dev/shm is one, where no hard link reaches.
+  std::string pattern = "/dev/shm/tessivar-synced-XXXXXX";
+  const bool on_shm = ::mkdtemp(pattern.data()) != nullptr;
+  const fs::path synced = on_shm ? fs::path(pattern) : home / "synced";
+  fs::create_directories(synced);
+  write_file(synced / "state.json", "{\"version\": 2}");
+  fs::create_directories(store());
+  fs::create_symlink(synced / "state.json", state_file());
+
+  ASSERT_TRUE(load_and_save());
+  EXPECT_TRUE(fs::is_symlink(state_file()));
+  EXPECT_EQ(json::parse(read_file(synced / "state.json")), workspace);
+  EXPECT_THAT(kept_contents(), ::testing::ElementsAre("{\"version\": 2}"));
+  fs::remove_all(synced);
+}
+
+TEST_F(UnusableStateBackup, LeftoverTemporaryFilesOfAnEarlierRunAreRemovedAtFirstUse) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::vector<fs::path> leftovers = {store() / ".tessivar_state.json.0123456789abcdef.tmp",
+                                           uploads() / ".copy.fedcba9876543210.tmp"};
+  const std::vector<fs::path> others = {store() / ".notes.json.tmp",
+                                        store() / "tessivar_state.0123456789abcdef.tmp",
+                                        uploads() / ".copy.0123456789ABCDEF.tmp"};
+  for (const auto& path : leftovers) write_file(path, "half");
+  for (const auto& path : others) write_file(path, "kept");
+  for (const auto& path : leftovers) fs::last_write_time(path, old);
+  for (const auto& path : others) fs::last_write_time(path, old);
+  // One of this run, as a save in progress would have it.
+  const fs::path current = store() / ".notes.json.00112233445566ff.tmp";
+  write_file(current, "now");
+
+  ASSERT_TRUE(call("get_notes").has_value());
+  for (const auto& path : leftovers) EXPECT_FALSE(fs::exists(path)) << path;
+  for (const auto& path : others) EXPECT_TRUE(fs::exists(path)) << path;
+  EXPECT_TRUE(fs::exists(current));
 }
 
 }  // namespace

@@ -101,6 +101,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "type error: expected an object, found an array at line 1, column 1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StateFiles, NestingBeyondTheLimitIsAnErrorAndTheFileIsKept) {
+  // 100,000 levels would crash whatever builds the page's copy of it recursively.
+  const std::string deep =
+      "{\"version\":3,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  write_file(state_file(), deep);
+  const auto reply = call("get_tessivar_state");
+  ASSERT_FALSE(reply.has_value());
+  EXPECT_EQ(reply.error(),
+            "nesting too deep: more than 1000 levels of arrays and objects at line 1, column 1017");
+  EXPECT_EQ(read_file(state_file()), deep);
+
+  // The limit itself is fine, and nothing deeper is ever written.
+  const std::string at_limit = std::string(1000, '[') + std::string(1000, ']');
+  write_file(state_file(), at_limit);
+  const auto read = call("get_tessivar_state");
+  ASSERT_TRUE(read.has_value()) << read.error();
+  json deeper = json::array({*read});
+  const auto saved = call("save_tessivar_state", {{"state", deeper}});
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(), "nesting too deep: more than 1000 levels of arrays and objects");
+  EXPECT_EQ(read_file(state_file()), at_limit);
+
+  write_file(store() / "notes.json", "{\"a\":" + std::string(100000, '['));
+  EXPECT_EQ(call("get_notes").error(),
+            "type error: expected a text, found an array at line 1, column 6");
+}
+
 TEST_F(StateFiles, DuplicateKeysKeepTheLastOne) {
   write_file(state_file(), R"({"a": 1, "a": {"b": 2}})");
   EXPECT_EQ(call("get_tessivar_state").value(), json({{"a", {{"b", 2}}}}));

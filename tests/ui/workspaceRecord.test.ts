@@ -104,5 +104,6 @@ describe("derived values", () => {
     ];
     expect(labelsById(effectiveLabels(labels)).get("rule")?.name).toBe("Second");
     expect([...labelsById(effectiveLabels([])).keys()]).toEqual(["rule", "fact", "hypothesis"]);
+    expect(effectiveLabels([null, labels[0], "rule"])).toEqual([labels[0]]);
   });
 });

@@ -1,7 +1,23 @@
+import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
 import { useDocuments } from "../documents/useDocuments";
+import { LabelDialog } from "../labels/LabelDialog";
+import { LabelForm } from "../labels/LabelForm";
+import { LabelToolbar } from "../labels/LabelToolbar";
+import { useLabels } from "../labels/useLabels";
+import { DeleteNoteDialog } from "../notes/DeleteNoteDialog";
+import { ImageToolbar } from "../notes/ImageToolbar";
+import { LinkDialog } from "../notes/LinkDialog";
+import { NoNoteOpen } from "../notes/NoNoteOpen";
+import { NoteMenu } from "../notes/NoteMenu";
+import { NotePopover } from "../notes/NotePopover";
+import { NoteSection } from "../notes/NoteSection";
+import { NotesSection } from "../notes/NotesSection";
+import { useNotes } from "../notes/useNotes";
+import { usePopover } from "../notes/usePopover";
 import { CentreColumn } from "./CentreColumn";
+import { FloatingLayers } from "./FloatingLayers";
 import { LeftSidebar } from "./LeftSidebar";
 import { LoadingScreen } from "./LoadingScreen";
 import { ResearchPanel } from "./ResearchPanel";
@@ -9,26 +25,28 @@ import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
 import { useWorkspace } from "./useWorkspace";
 
-/** The root component: holds the application's state and lays out the three columns. */
+/** The root component: composes one hook per subsystem and lays out the three columns. */
 export function TessivarApp() {
-  const { workspace, updateWorkspace } = useWorkspace();
+  const workspaceView = useWorkspace();
   const researchPanel = useResearchPanel();
+  const popover = usePopover();
+  const notes = useNotes(workspaceView, popover);
+  const labels = useLabels(workspaceView, notes.editor, popover);
   const documents = useDocuments({
-    workspace,
-    updateWorkspace,
+    workspace: workspaceView.workspace,
+    updateWorkspace: workspaceView.updateWorkspace,
     researchPanelOpen: researchPanel.researchPanelOpen,
     researchPanelWidth: researchPanel.researchPanelWidth,
   });
 
-  if (workspace === null) return <LoadingScreen />;
+  if (workspaceView.workspace === null) return <LoadingScreen />;
 
   return (
     <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
       <WebFontLink />
       <ThemeStyle />
       <LeftSidebar>
-        {/* notes list */}
-        <div className="mt-2 px-3" />
+        <NotesSection notes={notes} />
         <UploadedDocuments
           listedUploads={documents.listedUploads}
           selectedUploadId={documents.selectedUploadId}
@@ -36,13 +54,47 @@ export function TessivarApp() {
           onOpen={documents.openUpload}
         />
       </LeftSidebar>
-      <CentreColumn>{documents.sidePdfShown && <SidePdfPanel {...documents} />}</CentreColumn>
+      <CentreColumn>
+        {notes.currentNote ? (
+          <NoteSection
+            notes={notes}
+            researchPanel={researchPanel}
+            labelButtons={<LabelToolbar labels={labels} />}
+            sidePdfButton={
+              <SidePdfButton
+                selectionIsPdf={documents.selectionIsPdf}
+                sidePdfShown={documents.sidePdfShown}
+                onShow={documents.showSidePdf}
+                onHide={documents.hideSidePdf}
+              />
+            }
+            onLabelSpanClick={labels.onLabelSpanClick}
+            labelName={labels.labelName}
+          />
+        ) : (
+          <NoNoteOpen onCreate={notes.createNote} />
+        )}
+        {documents.sidePdfShown && <SidePdfPanel {...documents} />}
+      </CentreColumn>
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
           <div className="scroll-area min-h-0 flex-1 overflow-y-auto px-3.5 pb-5" />
         </ResearchPanel>
       )}
-      {/* floating layers, in the order layers.ts gives */}
+      <FloatingLayers
+        popover={
+          <NotePopover
+            popover={popover}
+            links={notes.links}
+            labelForm={<LabelForm labels={labels} />}
+          />
+        }
+        noteMenu={<NoteMenu notes={notes} />}
+        imageToolbar={<ImageToolbar images={notes.images} />}
+        labelDialog={<LabelDialog dialog={labels.dialog} />}
+        linkDialog={<LinkDialog links={notes.links} />}
+        deleteDialog={<DeleteNoteDialog notes={notes} />}
+      />
     </div>
   );
 }

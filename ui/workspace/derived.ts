@@ -1,17 +1,19 @@
 // Values the interface reads from the workspace rather than stores.
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
 
-// Stored elements are not validated; one that is not a record is passed over, not read.
-const isRecord = (note: unknown): note is Note => typeof note === "object" && note !== null;
+/** Stored elements are not validated; one that is not a record is passed over, not read. */
+export function isRecord<T extends object>(value: unknown): value is T {
+  return typeof value === "object" && value !== null;
+}
 
 export function findCurrentNote(workspace: WorkspaceState | null): Note | undefined {
-  const notes = (workspace?.notes ?? []).filter(isRecord);
+  const notes = (workspace?.notes ?? []).filter(isRecord<Note>);
   return notes.find((note) => note.id === workspace?.activeNoteId) ?? notes[0];
 }
 
 /** Newest first by `updatedAt`; equal times keep storage order, unreadable times go last. */
 export function sortNotes(stored: readonly Note[]): Note[] {
-  const notes = stored.filter(isRecord);
+  const notes = stored.filter(isRecord<Note>);
   const time = (note: Note) => {
     const parsed = Date.parse(note.updatedAt);
     return Number.isNaN(parsed) ? -Infinity : parsed;
@@ -23,9 +25,10 @@ export function sortNotes(stored: readonly Note[]): Note[] {
   });
 }
 
+/** The stored built-in labels when there are any, else the defaults. */
 export function effectiveLabels(builtinLabels: unknown): readonly Label[] {
   return Array.isArray(builtinLabels) && builtinLabels.length > 0
-    ? builtinLabels
+    ? builtinLabels.filter(isRecord<Label>)
     : defaultBuiltinLabels;
 }
 

@@ -1,0 +1,330 @@
+import assert from "node:assert/strict";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, before, describe, test } from "node:test";
+import {
+  openApp,
+  ownClipboard,
+  readStoredState,
+  sleep,
+  stateFileOf,
+  temporaryHome,
+  waitForStored,
+} from "./webdriver.mjs";
+
+const enterKey = "\uE007";
+const zwsp = "\u200b";
+const png1x1 =
+  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
+
+const editorHtml = (app) => app.run("return document.querySelector('.editor-area').innerHTML");
+const listTitles = (app) =>
+  app.run(`return [...document.querySelectorAll('.tessivar-left-panel .max-h-\\\\[35vh\\\\] > div')]
+    .map((entry) => entry.querySelector('span').textContent)`);
+const button = (text) => `//button[normalize-space()='${text}']`;
+
+/** Selects the first occurrence of `text` inside the editor, the editor focused. */
+const selectInEditor = (app, text) =>
+  app.run(
+    `const editor = document.querySelector('.editor-area');
+     editor.focus();
+     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
+     for (let node; (node = walker.nextNode()); ) {
+       const at = node.data.indexOf(arguments[0]);
+       if (at < 0) continue;
+       const range = document.createRange();
+       range.setStart(node, at);
+       range.setEnd(node, at + arguments[0].length);
+       getSelection().removeAllRanges();
+       getSelection().addRange(range);
+       return true;
+     }
+     return false;`,
+    text,
+  );
+
+const caretAtEnd = (app) =>
+  app.run(`const editor = document.querySelector('.editor-area');
+    editor.focus();
+    getSelection().selectAllChildren(editor);
+    getSelection().collapseToEnd();
+    return null;`);
+
+/** Pastes what the clipboard holds through the window's Ctrl+V, as a user would. */
+async function pasteClipboard(app, content, changed) {
+  const clipboard = await ownClipboard(content);
+  try {
+    app.pressKeys("ctrl+v");
+    await app.waitFor(changed);
+  } finally {
+    await clipboard.release();
+  }
+}
+
+describe("notes and the editor in the real window", () => {
+  const home = temporaryHome();
+  let app;
+  before(async () => {
+    app = await openApp(home.home);
+  });
+  after(async () => {
+    await app.close();
+    home.remove();
+  });
+
+  test("the empty state creates a note that opens at once", async () => {
+    assert.match(await app.run("return document.body.textContent"), /No note open\./);
+    await app.click(button("Create a note"));
+    await app.waitFor("return document.querySelector('.editor-area') !== null");
+    assert.equal(
+      await app.run("return document.querySelector('input[placeholder=\"Note title\"]').value"),
+      "Untitled note",
+    );
+    assert.equal(await editorHtml(app), "<p></p>");
+    assert.deepEqual(await listTitles(app), ["Untitled note"]);
+  });
+
+  test("each title keystroke moves the note to the top", async () => {
+    await app.click(button("+ New"));
+    await app.waitFor(
+      "return document.querySelectorAll('.max-h-\\\\[35vh\\\\] > div').length === 2",
+    );
+    await app.click("//div[contains(@class,'max-h-[35vh]')]/div[2]/button[1]");
+    await app.run(
+      "document.querySelector('input[placeholder=\"Note title\"]').select(); return null;",
+    );
+    await app.type("input[placeholder='Note title']", "Case notes");
+    assert.deepEqual(await listTitles(app), ["Case notes", "Untitled note"]);
+  });
+
+  test("Enter over a selected word breaks the line before it and keeps it", async () => {
+    await app.type(".editor-area", "alpha beta");
+    await selectInEditor(app, "beta");
+    await app.type(".editor-area", enterKey);
+    assert.match(await editorHtml(app), new RegExp(`alpha <br>${zwsp}beta`));
+    const caret = await app.run(`const s = getSelection();
+      return [s.isCollapsed, s.anchorNode.data, s.anchorOffset, s.anchorNode.nextSibling.data];`);
+    assert.deepEqual(caret, [true, zwsp, 1, "beta"]);
+    await waitForStored(home.home, (state) =>
+      state.notes.some((n) => n.bodyHtml.includes(`<br>${zwsp}beta`)),
+    );
+  });
+
+  test("bold over a selection keeps the selection through the toolbar press", async () => {
+    await selectInEditor(app, "alpha");
+    await app.click(button("B"));
+    assert.match(await editorHtml(app), /<b>alpha<\/b>/);
+  });
+
+  test("pasted text loses its common indent and stays text", async () => {
+    await caretAtEnd(app);
+    await pasteClipboard(
+      app,
+      { text: '  one\n    <two> & "three"  \n\n  four' },
+      "return document.querySelector('.editor-area').textContent.includes('four')",
+    );
+    assert.match(await editorHtml(app), /one<br>  &lt;two&gt; &amp; "three"<br><br>four/);
+    assert.equal(await app.run("return document.querySelector('.editor-area two')"), null);
+  });
+
+  test("a link is inserted, edited, opened with Ctrl without a popover, and removed", async () => {
+    await selectInEditor(app, "beta");
+    await app.click(button("+ Link"));
+    assert.equal(
+      await app.run("return document.querySelector('input[placeholder=\"Visible label\"]').value"),
+      "beta",
+    );
+    await app.type("input[type='url']", "example.org");
+    await app.click(button("Insert"));
+    const link = "a.inline-link";
+    assert.equal(
+      await app.run(`return document.querySelector('${link}').outerHTML`),
+      `<a href="https://example.org" target="_blank" rel="noreferrer" class="inline-link" contenteditable="false">beta <span class="inline-link-icon">\u2197</span></a>`,
+    );
+    assert.equal(await app.run(`return document.querySelector('${link}').nextSibling.data`), zwsp);
+
+    await app.click(link);
+    await app.waitFor("return document.querySelector('.z-\\\\[120\\\\]') !== null");
+    await app.click(button("Edit link"));
+    await app.run(
+      "document.querySelector('input[placeholder=\"Visible label\"]').select(); return null;",
+    );
+    await app.type("input[placeholder='Visible label']", "site");
+    await app.click(button("Insert"));
+    assert.equal(
+      await app.run(`return document.querySelector('${link}').textContent`),
+      "site \u2197",
+    );
+
+    const element = await app.find(link);
+    await app.actions([
+      { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE009" }] },
+      {
+        type: "pointer",
+        id: "mouse",
+        actions: [
+          {
+            type: "pointerMove",
+            origin: { "element-6066-11e4-a52e-4f735466cecf": element },
+            x: 0,
+            y: 0,
+          },
+          { type: "pointerDown", button: 0 },
+          { type: "pointerUp", button: 0 },
+        ],
+      },
+    ]);
+    assert.equal(await app.run("return document.querySelector('.z-\\\\[120\\\\]')"), null);
+    assert.match(await app.run("return location.href"), /^app:\/\/localhost\//);
+
+    await app.click(link);
+    await app.click(button("Remove link (keep text)"));
+    assert.equal(await app.run(`return document.querySelector('${link}')`), null);
+    assert.match(await editorHtml(app), /alpha<\/b> <br>\u200bsite\u200b/);
+  });
+
+  test("a pasted image is boxed, selected, moved and deleted; its text is not pasted", async () => {
+    const png = join(home.home, "pixel.png");
+    writeFileSync(png, Buffer.from(png1x1, "base64"));
+    await caretAtEnd(app);
+    await pasteClipboard(
+      app,
+      { text: "not pasted", png },
+      "return document.querySelector('.note-image-wrap') !== null",
+    );
+    const box = await app.run("return document.querySelector('.note-image-wrap').outerHTML");
+    assert.match(
+      box,
+      /^<div class="note-image-wrap" contenteditable="false" draggable="true" data-image-id="img-[0-9a-f-]{36}" style="width: 420px; height: 240px;" data-selected="1"><img src="data:image\/png;base64,[^"]+" alt="Pasted image"><\/div>$/,
+    );
+    assert.doesNotMatch(await editorHtml(app), /not pasted/);
+    assert.equal(
+      await app.run(
+        "const box = document.querySelector('.note-image-wrap'); return box.nextElementSibling.outerHTML + '|' + box.nextElementSibling.nextSibling.data",
+      ),
+      `<p><br></p>|${zwsp}`,
+    );
+    const siblings =
+      "return [...document.querySelector('.note-image-wrap').parentNode.children].map((e) => e.className || e.tagName)";
+    const before = await app.run(siblings);
+    const at = before.indexOf("note-image-wrap");
+    await app.click(button("Up"));
+    const moved = await app.run(siblings);
+    assert.equal(moved.indexOf("note-image-wrap"), at - 1);
+    assert.equal(
+      await app.run("return document.querySelector('.note-image-wrap').dataset.selected"),
+      "1",
+    );
+    await app.click(button("Delete"));
+    assert.equal(await app.run("return document.querySelector('.note-image-wrap')"), null);
+    assert.equal(await app.run("return document.querySelector('.z-\\\\[126\\\\]')"), null);
+  });
+
+  test("after a restart every note, title, body and the font size are as they were", async () => {
+    await app.click(button("A+"));
+    await app.click(button("A+"));
+    const shown = async () => ({
+      body: await editorHtml(app),
+      titles: await listTitles(app),
+      size: await app.run(
+        "return document.querySelector('.editor-area').style.getPropertyValue('--tv-editor-size')",
+      ),
+    });
+    await app.type(".editor-area", "Z");
+    const before = await shown();
+    assert.equal(before.size, "18px");
+    // Closing at once: the pending save is flushed on close.
+    app.pressKeys("ctrl+q");
+    await waitForStored(home.home, (state) => state.notes.some((n) => n.bodyHtml === before.body));
+    await app.close();
+
+    app = await openApp(home.home);
+    await app.waitFor("return document.querySelector('.editor-area') !== null");
+    assert.deepEqual(await shown(), before);
+    const state = readStoredState(home.home);
+    assert.equal(state.editorFontSize, 18);
+    assert.deepEqual(
+      state.notes.map((n) => n.title),
+      ["Case notes", "Untitled note"],
+    );
+  });
+
+  test("deleting a note that is not active, then the active one, then the last", async () => {
+    await app.click(button("+ New"));
+    await app.waitFor(
+      "return document.querySelectorAll('.max-h-\\\\[35vh\\\\] > div').length === 3",
+    );
+    const deleteEntry = async (position) => {
+      await app.click(
+        `//div[contains(@class,'max-h-[35vh]')]/div[${position}]/button[@aria-label='Note options']`,
+      );
+      await app.click(button("Delete note"));
+      assert.match(
+        await app.run("return document.querySelector('[role=dialog]').textContent"),
+        /Delete note\?/,
+      );
+      await app.click(button("Yes, delete"));
+    };
+    // The list: new note, "Case notes", "Untitled note"; the new note is active.
+    await deleteEntry(3);
+    assert.deepEqual(await listTitles(app), ["Untitled note", "Case notes"]);
+    assert.equal(await editorHtml(app), "<p></p>");
+    await deleteEntry(1);
+    assert.deepEqual(await listTitles(app), ["Case notes"]);
+    assert.match(await editorHtml(app), /alpha/);
+    await deleteEntry(1);
+    assert.match(await app.run("return document.body.textContent"), /No note open\./);
+    await waitForStored(
+      home.home,
+      (state) => state.notes.length === 0 && state.activeNoteId === null,
+    );
+  });
+});
+
+describe("a stored body from elsewhere", () => {
+  let app;
+  const home = temporaryHome();
+  before(async () => {
+    const hostile =
+      "<p onclick=\"document.body.dataset.ran = 'click'\">Click me</p>" +
+      '<img src="x" onerror="document.body.dataset.ran = \'onerror\'">' +
+      "<script>document.body.dataset.ran = 'script'</script>" +
+      '<p><a class="inline-link" href="javascript:document.body.dataset.ran=\'link\'">js link</a></p>';
+    const note = {
+      id: "note-1",
+      notebookId: "nb-default",
+      title: "From elsewhere",
+      bodyHtml: hostile,
+      createdAt: "2026-01-01T00:00:00.000Z",
+      updatedAt: "2026-01-01T00:00:00.000Z",
+    };
+    mkdirSync(join(home.home, "Library/Application Support/tessivar"), { recursive: true });
+    writeFileSync(
+      stateFileOf(home.home),
+      JSON.stringify({ version: 3, notes: [note], activeNoteId: "note-1" }),
+    );
+    app = await openApp(home.home);
+    await app.waitFor("return document.querySelector('.editor-area') !== null");
+  });
+  after(async () => {
+    await app.close();
+    home.remove();
+  });
+
+  test("opens without running anything and keeps its text", async () => {
+    await app.click("//p[normalize-space()='Click me']");
+    await app.click("a.inline-link");
+    await sleep(200);
+    assert.equal(await app.run("return document.body.dataset.ran ?? null"), null);
+    assert.equal(
+      await app.run("return document.querySelector('.editor-area').textContent"),
+      "Click mejs link",
+    );
+    assert.equal(
+      await app.run(
+        "return document.querySelector('.editor-area [onclick], .editor-area [onerror], .editor-area script, .editor-area [href^=javascript]')",
+      ),
+      null,
+    );
+  });
+});

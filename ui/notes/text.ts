@@ -1,0 +1,41 @@
+// Plain text functions of the note editor: escaping, paste clean-up and link addresses.
+
+/** Escapes "&", "<", ">" and the double quote; the single quote stays. */
+export function escapeHtml(text: string): string {
+  return text
+    .replace(/&/g, "&amp;")
+    .replace(/</g, "&lt;")
+    .replace(/>/g, "&gt;")
+    .replace(/"/g, "&quot;");
+}
+
+const isBlank = (line: string) => line.trim() === "";
+const leadingSpaces = (line: string) => line.length - line.replace(/^ +/, "").length;
+
+/** Cuts the common indent of pasted lines (a TAB counts as one space) and their trailing spaces. */
+export function dedentPastedText(text: string | null | undefined): string {
+  const normalised = (text ?? "").replace(/\r\n?/g, "\n").replace(/\t/g, " ");
+  const lines = normalised.split("\n");
+  const filled = lines.filter((line) => !isBlank(line));
+  if (filled.length === 0) return normalised;
+  const indent = Math.min(...filled.map(leadingSpaces));
+  return lines.map((line) => line.slice(indent).replace(/[ \u00a0]+$/, "")).join("\n");
+}
+
+/** Pasted text as markup: escaped, each line break a `br`. */
+export function pastedTextHtml(text: string): string {
+  return escapeHtml(text).replace(/\r\n|\r|\n/g, "<br/>");
+}
+
+/** A link address: trimmed, with "https://" in front unless it starts with http:// or https://. */
+export function linkAddress(typed: string): string {
+  const address = typed.trim();
+  if (address === "") return "";
+  return /^https?:\/\//i.test(address) ? address : `https://${address}`;
+}
+
+/** The note's time of change in the user's locale, or nothing for an unreadable time. */
+export function localDateTime(iso: unknown): string {
+  const time = typeof iso === "string" ? Date.parse(iso) : NaN;
+  return Number.isNaN(time) ? "" : new Date(time).toLocaleString();
+}

@@ -1,0 +1,164 @@
+// The editing engine: the editor element, its body load, saves, selection keeping, Enter and
+// formatting.
+import {
+  useCallback,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  type KeyboardEvent as ReactKeyboardEvent,
+  type MutableRefObject,
+} from "react";
+import type { WorkspaceView } from "../workspace/useWorkspace";
+import { markSelectedImage } from "./images";
+import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
+import { sanitisedBody } from "./sanitise";
+import {
+  caretAtEnd,
+  placeCaretAfter,
+  runEditingCommand,
+  selectionInside,
+  type EditorSelection,
+} from "./selection";
+
+/** What other subsystems use of the editor. */
+export interface EditorApi {
+  editorRef: MutableRefObject<HTMLDivElement | null>;
+  saveNoteBody(): void;
+  currentSelection(): EditorSelection | null;
+  saveSelection(): void;
+  /** False only without an editor or a selection object. */
+  restoreSelection(): boolean;
+  /** The kept range, if any. */
+  savedRange(): Range | null;
+  clearSavedSelection(): void;
+  placeCaretAfter(node: Node | null, selection: Selection | null): void;
+}
+
+export interface NoteEditorView {
+  editor: EditorApi;
+  applyFormat(command: "bold" | "italic" | "underline"): void;
+  changeFontSize(delta: number): void;
+  onEditorKeyDown(event: ReactKeyboardEvent<HTMLDivElement>): void;
+}
+
+export function useNoteEditor({
+  workspace,
+  updateWorkspace,
+  currentNote,
+}: WorkspaceView): NoteEditorView {
+  const editorRef = useRef<HTMLDivElement | null>(null);
+  const keptRange = useRef<Range | null>(null);
+  const shownNoteId = useRef<string | undefined>(undefined);
+  shownNoteId.current = currentNote?.id;
+
+  const saveNoteBody = useCallback(() => {
+    const element = editorRef.current;
+    const id = shownNoteId.current;
+    if (!element || id === undefined) return;
+    const bodyHtml = element.innerHTML;
+    updateWorkspace((latest) => withNoteChanged(latest, id, { bodyHtml }));
+  }, [updateWorkspace]);
+
+  const currentSelection = useCallback(() => selectionInside(editorRef.current), []);
+
+  const saveSelection = useCallback(() => {
+    keptRange.current = selectionInside(editorRef.current)?.range.cloneRange() ?? null;
+  }, []);
+
+  const restoreSelection = useCallback(() => {
+    const element = editorRef.current;
+    const selection = window.getSelection();
+    if (!element || !selection) return false;
+    element.focus();
+    selection.removeAllRanges();
+    const range = keptRange.current;
+    if (range) {
+      try {
+        selection.addRange(range);
+      } catch {
+        // refused: the caret goes to the end below
+      }
+    }
+    if (selection.rangeCount === 0) caretAtEnd(element, selection);
+    return true;
+  }, []);
+
+  const savedRange = useCallback(() => keptRange.current, []);
+  const clearSavedSelection = useCallback(() => {
+    keptRange.current = null;
+  }, []);
+
+  // The body is loaded only when the shown note changes, so saves never disturb the caret. An
+  // editor created anew has no note id, so the body goes into it.
+  const loaded = workspace !== null;
+  useLayoutEffect(() => {
+    const element = editorRef.current;
+    if (!loaded || !element || !currentNote || element.dataset.noteId === currentNote.id) return;
+    const body =
+      typeof currentNote.bodyHtml === "string" && currentNote.bodyHtml
+        ? currentNote.bodyHtml
+        : emptyBody;
+    element.replaceChildren(sanitisedBody(body));
+    element.dataset.noteId = currentNote.id;
+    markSelectedImage(element, null);
+  });
+
+  const applyFormat = useCallback(
+    (command: "bold" | "italic" | "underline") => {
+      editorRef.current?.focus();
+      runEditingCommand(command);
+      saveNoteBody();
+    },
+    [saveNoteBody],
+  );
+
+  const changeFontSize = useCallback(
+    (delta: number) => updateWorkspace((latest) => withFontSizeChanged(latest, delta)),
+    [updateWorkspace],
+  );
+
+  const onEditorKeyDown = useCallback(
+    (event: ReactKeyboardEvent<HTMLDivElement>) => {
+      if (event.key !== "Enter" || event.shiftKey || event.nativeEvent.isComposing) return;
+      event.preventDefault();
+      const current = selectionInside(editorRef.current);
+      if (current) {
+        const lineBreak = document.createElement("br");
+        const start = current.range.cloneRange();
+        start.collapse(true);
+        start.insertNode(lineBreak);
+        placeCaretAfter(lineBreak, current.selection);
+      } else {
+        runEditingCommand("insertLineBreak");
+      }
+      saveNoteBody();
+    },
+    [saveNoteBody],
+  );
+
+  const editor = useMemo<EditorApi>(
+    () => ({
+      editorRef,
+      saveNoteBody,
+      currentSelection,
+      saveSelection,
+      restoreSelection,
+      savedRange,
+      clearSavedSelection,
+      placeCaretAfter,
+    }),
+    [
+      saveNoteBody,
+      currentSelection,
+      saveSelection,
+      restoreSelection,
+      savedRange,
+      clearSavedSelection,
+    ],
+  );
+
+  return useMemo(
+    () => ({ editor, applyFormat, changeFontSize, onEditorKeyDown }),
+    [editor, applyFormat, changeFontSize, onEditorKeyDown],
+  );
+}

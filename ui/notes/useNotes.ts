@@ -1,0 +1,95 @@
+// The notes subsystem as the root composes it: the list, the editor, images, links and the
+// note header's export menu state.
+import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
+import type { Note } from "../workspace/record";
+import type { WorkspaceView } from "../workspace/useWorkspace";
+import { useDismiss } from "./useDismiss";
+import { useImages, type ImagesView } from "./useImages";
+import { useLinks, type LinksView } from "./useLinks";
+import { useNoteEditor, type NoteEditorView } from "./useNoteEditor";
+import { useNotesList, type NotesListView } from "./useNotesList";
+import { usePaste } from "./usePaste";
+import type { PopoverView } from "./usePopover";
+
+export interface ExportMenuView {
+  exportMenuOpen: boolean;
+  /** The button and its menu; a press inside keeps the menu open. */
+  exportMenuWrapper: MutableRefObject<HTMLDivElement | null>;
+  toggleExportMenu(): void;
+  closeExportMenu(): void;
+}
+
+export interface NotesView extends NotesListView, NoteEditorView {
+  sortedNotes: Note[];
+  currentNote: Note | undefined;
+  editorFontSize: number | undefined;
+  onEditorPaste: ReturnType<typeof usePaste>;
+  images: ImagesView;
+  links: LinksView;
+  popover: PopoverView;
+  exportMenu: ExportMenuView;
+}
+
+function useExportMenu(): ExportMenuView {
+  const [exportMenuOpen, setExportMenuOpen] = useState(false);
+  const exportMenuWrapper = useRef<HTMLDivElement | null>(null);
+  const toggleExportMenu = useCallback(() => setExportMenuOpen((open) => !open), []);
+  const closeExportMenu = useCallback(() => setExportMenuOpen(false), []);
+  useDismiss(exportMenuOpen, {
+    isInside: (target) => Boolean(exportMenuWrapper.current?.contains(target)),
+    onDismiss: closeExportMenu,
+  });
+  return useMemo(
+    () => ({ exportMenuOpen, exportMenuWrapper, toggleExportMenu, closeExportMenu }),
+    [exportMenuOpen, toggleExportMenu, closeExportMenu],
+  );
+}
+
+export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): NotesView {
+  const list = useNotesList(workspaceView);
+  const engine = useNoteEditor(workspaceView);
+  const images = useImages(engine.editor);
+  const onEditorPaste = usePaste(engine.editor, images.insertImage);
+  const links = useLinks(engine.editor, popover);
+  const exportMenu = useExportMenu();
+
+  // A change of the active note closes what belongs to the note that was shown.
+  const activeNoteId = workspaceView.workspace?.activeNoteId;
+  const { closePopover } = popover;
+  const { deselectImage } = images;
+  const { closeExportMenu } = exportMenu;
+  useEffect(() => {
+    closePopover();
+    deselectImage();
+    closeExportMenu();
+  }, [activeNoteId, closePopover, deselectImage, closeExportMenu]);
+
+  const { sortedNotes, currentNote, workspace } = workspaceView;
+  const editorFontSize = workspace?.editorFontSize;
+  return useMemo(
+    () => ({
+      ...list,
+      ...engine,
+      sortedNotes,
+      currentNote,
+      editorFontSize,
+      onEditorPaste,
+      images,
+      links,
+      popover,
+      exportMenu,
+    }),
+    [
+      list,
+      engine,
+      sortedNotes,
+      currentNote,
+      editorFontSize,
+      onEditorPaste,
+      images,
+      links,
+      popover,
+      exportMenu,
+    ],
+  );
+}
