@@ -26,10 +26,12 @@ struct Delivery {
 };
 
 GObjectPtr<JSCValue> to_js(JSCContext* js, const nlohmann::json& value) {
-  // Typed arrays do not survive the reply channel: bytes travel as an array of numbers.
+  // Typed arrays do not survive the reply channel: bytes travel as Base64 text, which the
+  // page bindings decode.
   if (value.is_binary()) {
     const auto& bytes = value.get_binary();
-    return to_js(js, nlohmann::json(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+    GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
+    return GObjectPtr<JSCValue>(jsc_value_new_string(js, text.get()));
   }
   if (value.is_string()) {
     const auto& text = value.get_ref<const std::string&>();

@@ -131,6 +131,23 @@ std::string random_token() {
   return uuid.get();
 }
 
+void page_gone(Runtime& runtime) {
+  for (const auto& hook : runtime.page_gone) hook();
+}
+
+// What the plugins hold for a page is dropped when a new page replaces it or its process ends.
+void connect_page_lifecycle(Runtime& runtime) {
+  g_signal_connect(runtime.view, "load-changed",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+                     if (event == WEBKIT_LOAD_COMMITTED) page_gone(*static_cast<Runtime*>(data));
+                   }),
+                   &runtime);
+  g_signal_connect(runtime.view, "web-process-terminated",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitWebProcessTerminationReason,
+                                  gpointer data) { page_gone(*static_cast<Runtime*>(data)); }),
+                   &runtime);
+}
+
 }  // namespace
 
 void request_close(Runtime& runtime) {
@@ -179,9 +196,11 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   Runtime runtime{.context = std::move(context), .options = options};
   runtime.handler = std::move(handler_);
   runtime.token = random_token();
-  for (Plugin& plugin : plugins_)
+  for (Plugin& plugin : plugins_) {
     for (auto& [operation, command] : plugin.commands)
       runtime.commands.emplace(plugin.name + "." + operation, std::move(command));
+    if (plugin.page_gone) runtime.page_gone.push_back(std::move(plugin.page_gone));
+  }
 
   runtime.web_context.reset(webkit_web_context_new());
   register_asset_scheme(runtime);
@@ -204,11 +223,13 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
                      close_now(*static_cast<Runtime*>(data));
                    }),
                    &runtime);
+  connect_page_lifecycle(runtime);
   runtime.host =
       PluginHost{runtime.window, runtime.view, &runtime.context, &runtime.file_allowance};
   connect_navigation_policy(runtime);
   add_builtin_commands(runtime);
   connect_drop_handling(runtime);
+  connect_key_routing(runtime);
   // Loading starts the web process, which then starts up while the window is assembled.
   if (!options.automation)
     webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());
@@ -232,6 +253,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
     if (auto done = setup_(app); !done) return std::unexpected(done.error());
   }
   gtk_main();
+  page_gone(runtime);
   g_thread_pool_free(runtime.workers, FALSE, TRUE);
   return {};
 }

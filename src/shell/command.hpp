@@ -18,7 +18,7 @@ struct RawBody {
 using CommandArgs = std::variant<nlohmann::json, RawBody>;
 
 // One answer to the page: a JSON value (a text value travels as a plain string, a binary value as
-// an array of byte values) or an error text.
+// Base64 text) or an error text.
 using Reply = std::expected<nlohmann::json, std::string>;
 
 // Sends the one answer of a call. Safe to call from any thread; the reply is delivered on the

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,32 +14,43 @@
 
 namespace shell {
 
-// The page's HTTP requests, made natively in steps: prepare (nothing is sent), send (status,
-// final address and headers), read the body chunk by chunk, cancel. Runs on the main loop.
+struct HttpClientOptions {
+  GObjectPtr<GTlsDatabase> trusted;  // certificates to accept in place of the system's (tests only)
+  // A request the page leaves untouched this long (never sent, or its body never collected) is
+  // cancelled and forgotten.
+  std::chrono::milliseconds unread_expiry = std::chrono::seconds(60);
+  std::size_t max_body = 64 * 1024 * 1024;
+};
+
+// The page's HTTP requests, made natively in steps: prepare (nothing is sent), send (answers the
+// status, final address and headers, then reads the whole body into memory at once, so no
+// connection waits on the page), read the body, cancel. Every address a request goes to,
+// redirects included, must lie in the scopes it was prepared with. Runs on the main loop.
 class HttpClient {
  public:
-  // trusted: the certificates to accept in place of the system's (only a test build passes one).
-  explicit HttpClient(GObjectPtr<GTlsDatabase> trusted = {});
+  explicit HttpClient(HttpClientOptions options = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
 
-  // {method, url, headers: [[name, value]...]}: the address must lie in the scopes. Answers the
-  // request's id.
+  // {method, url, headers: [[name, value]...]}: answers the request's id.
   Reply prepare(const nlohmann::json& args, const GrantedScopes& scopes);
   // {rid}: {status, statusText, url, headers: [[name, value]...]}.
   void send(const nlohmann::json& args, Responder respond);
-  // {rid}: the next chunk of the body as bytes; an empty chunk once the body has ended.
+  // {rid}: the whole body as bytes, once it has arrived; the request is then forgotten.
   void read_body(const nlohmann::json& args, Responder respond);
-  // {rid}: stops the request, or the reading of its body; an unfinished step fails.
+  // {rid}: stops the request and frees its connection; a step still waiting fails.
   Reply cancel(const nlohmann::json& args);
+  // The page that made the requests is gone: cancels and forgets every one.
+  void release_all();
+  // Requests not yet finished with.
+  std::size_t open_requests() const;
 
-  struct Request {
-    GObjectPtr<SoupMessage> message;
-    GObjectPtr<GCancellable> cancellable;
-    GObjectPtr<GInputStream> body;
-    bool sent = false;
-  };
+  struct Request;
   using Requests = std::map<std::uint64_t, std::shared_ptr<Request>>;
 
  private:
+  HttpClientOptions options_;
   GObjectPtr<SoupSession> session_;
   std::shared_ptr<Requests> requests_ = std::make_shared<Requests>();
   std::uint64_t next_id_ = 1;

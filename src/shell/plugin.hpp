@@ -37,6 +37,9 @@ struct Plugin {
   std::string_view
       page_script;  // injected into every page after the context's scripts; may be empty
   std::map<std::string, PluginCommand, std::less<>> commands;  // by operation
+  // Called on the main loop when the page that made the calls is gone (a new page was loaded,
+  // its web process ended or the view closed): drop whatever the plugin holds for it.
+  std::function<void()> page_gone;
 };
 
 }  // namespace shell

@@ -3,8 +3,10 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/builder.hpp"
 #include "shell/gobject.hpp"
@@ -26,6 +28,7 @@ struct Runtime {
   RunOptions options;
   std::map<std::string, PluginCommand, std::less<>> commands;  // "plugin.operation"
   CommandHandler handler;
+  std::vector<std::function<void()>> page_gone;  // the plugins' hooks
   std::string token;
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
@@ -44,6 +47,7 @@ void connect_navigation_policy(Runtime& runtime);
 GtkWidget* build_menu_bar(Runtime& runtime);
 void add_builtin_commands(Runtime& runtime);
 void connect_drop_handling(Runtime& runtime);
+void connect_key_routing(Runtime& runtime);
 void request_close(Runtime& runtime);
 
 // The page origin that the permission table calls "local pages".

@@ -101,6 +101,15 @@ void serve(SoupServer*, SoupServerMessage* message, const char* path, GHashTable
   }
 }
 
+// A second host: whatever a redirect reaches there is counted.
+int elsewhere_served = 0;
+
+void serve_elsewhere(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer) {
+  ++elsewhere_served;
+  soup_server_message_set_status(message, 200, nullptr);
+  soup_server_message_set_response(message, "text/plain", SOUP_MEMORY_COPY, "elsewhere", 9);
+}
+
 class HttpClient : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { certificate = make_certificate(); }
@@ -108,37 +117,59 @@ class HttpClient : public ::testing::Test {
     if (certificate) std::filesystem::remove_all(certificate->folder);
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(certificate) << "openssl could not make a test certificate";
+  GObjectPtr<SoupServer> listen(SoupServerCallback handler, std::string& address) {
     GError* raw = nullptr;
     GObjectPtr<GTlsCertificate> identity(g_tls_certificate_new_from_files(
         certificate->cert.c_str(), certificate->key.c_str(), &raw));
-    ASSERT_TRUE(identity) << raw->message;
-    server.reset(
+    EXPECT_TRUE(identity) << raw->message;
+    GObjectPtr<SoupServer> made(
         SOUP_SERVER(g_object_new(SOUP_TYPE_SERVER, "tls-certificate", identity.get(), nullptr)));
-    soup_server_add_handler(server.get(), nullptr, serve, nullptr, nullptr);
-    ASSERT_TRUE(
-        soup_server_listen_local(server.get(), 0,
+    soup_server_add_handler(made.get(), nullptr, handler, nullptr, nullptr);
+    EXPECT_TRUE(
+        soup_server_listen_local(made.get(), 0,
                                  static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_HTTPS |
                                                                       SOUP_SERVER_LISTEN_IPV4_ONLY),
                                  &raw))
         << raw->message;
-    GSList* uris = soup_server_get_uris(server.get());
-    base = "https://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
+    GSList* uris = soup_server_get_uris(made.get());
+    address = "https://127.0.0.1:" + std::to_string(g_uri_get_port(static_cast<GUri*>(uris->data)));
     g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-    scope.allow = {base + "/*"};
-    GObjectPtr<GTlsDatabase> trusted(g_tls_file_database_new(certificate->cert.c_str(), &raw));
-    ASSERT_TRUE(trusted) << raw->message;
-    client.emplace(std::move(trusted));
+    return made;
   }
 
-  // Runs one asynchronous step to its answer.
+  void SetUp() override {
+    ASSERT_TRUE(certificate) << "openssl could not make a test certificate";
+    server = listen(serve, base);
+    other_server = listen(serve_elsewhere, elsewhere);
+    scope.allow = {base + "/*"};
+    make_client(std::chrono::seconds(60));
+  }
+
+  void make_client(std::chrono::milliseconds unread_expiry, std::size_t max_body = 1 << 20) {
+    GError* raw = nullptr;
+    GObjectPtr<GTlsDatabase> trusted(g_tls_file_database_new(certificate->cert.c_str(), &raw));
+    ASSERT_TRUE(trusted) << raw->message;
+    client.reset();
+    client.emplace(shell::HttpClientOptions{std::move(trusted), unread_expiry, max_body});
+  }
+
+  // Runs one asynchronous step to its answer, or fails after a few seconds.
   template <typename Step>
   shell::Reply await(Step step) {
-    std::optional<shell::Reply> answer;
-    step([&](shell::Reply reply) { answer = std::move(reply); });
-    while (!answer) g_main_context_iteration(nullptr, TRUE);
-    return std::move(*answer);
+    auto answer = std::make_shared<std::optional<shell::Reply>>();
+    step([answer](shell::Reply reply) { *answer = std::move(reply); });
+    if (!run_until([&] { return answer->has_value(); })) return std::unexpected("no answer");
+    return std::move(**answer);
+  }
+
+  template <typename Done>
+  static bool run_until(Done done, int seconds = 5) {
+    const gint64 end = g_get_monotonic_time() + seconds * G_USEC_PER_SEC;
+    while (!done() && g_get_monotonic_time() < end) {
+      if (!g_main_context_pending(nullptr)) g_usleep(1000);
+      g_main_context_iteration(nullptr, FALSE);
+    }
+    return done();
   }
 
   std::uint64_t prepare(const std::string& path) {
@@ -155,27 +186,30 @@ class HttpClient : public ::testing::Test {
     return await([&](shell::Responder respond) { client->read_body({{"rid", rid}}, respond); });
   }
 
-  std::string read_all(std::uint64_t rid, int* chunks) {
-    std::string text;
-    for (;;) {
-      shell::Reply chunk = read(rid);
-      EXPECT_TRUE(chunk) << chunk.error();
-      if (!chunk || chunk->get_binary().empty()) return text;
-      text.append(chunk->get_binary().begin(), chunk->get_binary().end());
-      ++*chunks;
-    }
+  std::string body(std::uint64_t rid) {
+    const shell::Reply whole = read(rid);
+    if (!whole) return "failed: " + whole.error();
+    return std::string(whole->get_binary().begin(), whole->get_binary().end());
+  }
+
+  // Fetches base + path to its body.
+  std::string fetch(const std::string& path) {
+    const std::uint64_t rid = prepare(path);
+    const shell::Reply head = send(rid);
+    if (!head) return "failed: " + head.error();
+    return body(rid);
   }
 
   shell::GrantedScopes scopes() const { return {{&scope}, nullptr}; }
 
   static inline std::optional<TestCertificate> certificate;
-  GObjectPtr<SoupServer> server;
-  std::string base;
+  GObjectPtr<SoupServer> server, other_server;
+  std::string base, elsewhere;
   shell::Scope scope;
   std::optional<shell::HttpClient> client;
 };
 
-TEST_F(HttpClient, SendsAndAnswersStatusFinalAddressAndHeaders) {
+TEST_F(HttpClient, AnswersTheHeadThenTheWholeBody) {
   const std::uint64_t rid = prepare("/status");
   const shell::Reply response = send(rid);
   ASSERT_TRUE(response) << response.error();
@@ -185,38 +219,44 @@ TEST_F(HttpClient, SendsAndAnswersStatusFinalAddressAndHeaders) {
               ::testing::IsSupersetOf({std::vector<std::string>{"X-Case", "62019CJ0311"},
                                        {"Set-Cookie", "a=1"},
                                        {"Set-Cookie", "b=2"}}));
-  int chunks = 0;
-  EXPECT_EQ(read_all(rid, &chunks), "created");
+  EXPECT_EQ(body(rid), "created");
+  EXPECT_THAT(read(rid).error(), HasSubstr("no request"));
+  EXPECT_EQ(client->open_requests(), 0u);
 
-  // A body left unread holds its connection until the request is cancelled.
-  const std::uint64_t missing = prepare("/missing");
-  EXPECT_EQ((*send(missing))["status"], 404);
-  EXPECT_TRUE(client->cancel({{"rid", missing}}));
+  EXPECT_EQ(fetch("/chunked"), std::string(200 * 1024, 'x'));
+  EXPECT_EQ(fetch("/slow"), "piece;piece;piece;");
+  EXPECT_EQ(fetch("/missing"), "");
+}
 
+TEST_F(HttpClient, FollowsARedirectOnlyInsideTheScope) {
   const std::uint64_t moved = prepare("/moved");
   const shell::Reply redirected = send(moved);
+  ASSERT_TRUE(redirected) << redirected.error();
   EXPECT_EQ((*redirected)["status"], 201);
   EXPECT_EQ((*redirected)["url"], base + "/status");
-  EXPECT_TRUE(client->cancel({{"rid", moved}}));
+  EXPECT_EQ(body(moved), "created");
+
+  // An address inside the scope that redirects to another host.
+  scope.allow.push_back(base + "/away");
+  for (const std::string& target :
+       std::vector<std::string>{elsewhere + "/case", "http://127.0.0.1:1/case"}) {
+    soup_server_remove_handler(server.get(), "/away");
+    soup_server_add_handler(
+        server.get(), "/away",
+        +[](SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
+          soup_server_message_set_redirect(message, 302, static_cast<const char*>(data));
+        },
+        g_strdup(target.c_str()), g_free);
+    const std::uint64_t away = prepare("/away");
+    const shell::Reply refused = send(away);
+    ASSERT_FALSE(refused) << target;
+    EXPECT_EQ(refused.error(), "the address " + target + " is outside the HTTP client's scope");
+  }
+  EXPECT_EQ(elsewhere_served, 0);
+  EXPECT_EQ(client->open_requests(), 0u);
 }
 
-TEST_F(HttpClient, ReadsAChunkedBodyPieceByPieceUntilAnEmptyChunk) {
-  const std::uint64_t rid = prepare("/chunked");
-  ASSERT_TRUE(send(rid));
-  int chunks = 0;
-  EXPECT_EQ(read_all(rid, &chunks), std::string(200 * 1024, 'x'));
-  EXPECT_GT(chunks, 1);
-  EXPECT_THAT(read(rid).error(), HasSubstr("no request"));
-}
-
-TEST_F(HttpClient, WaitsForASlowBody) {
-  const std::uint64_t rid = prepare("/slow");
-  ASSERT_TRUE(send(rid));
-  int chunks = 0;
-  EXPECT_EQ(read_all(rid, &chunks), "piece;piece;piece;");
-}
-
-TEST_F(HttpClient, CancelStopsAPendingSendOrBodyRead) {
+TEST_F(HttpClient, CancelStopsAPendingStepAndFreesTheConnection) {
   const std::uint64_t silent = prepare("/silent");
   const shell::Reply cancelled = await([&](shell::Responder respond) {
     client->send({{"rid", silent}}, respond);
@@ -227,15 +267,49 @@ TEST_F(HttpClient, CancelStopsAPendingSendOrBodyRead) {
   });
   EXPECT_EQ(cancelled.error(), "the request was cancelled");
 
-  const std::uint64_t endless = prepare("/endless");
-  ASSERT_TRUE(send(endless));
-  EXPECT_EQ(read(endless)->get_binary().size(), 6u);
+  // Bodies that never end hold both connections to the host: a third request waits until one
+  // of them is cancelled.
+  const std::uint64_t first = prepare("/endless"), second = prepare("/endless");
+  ASSERT_TRUE(send(first));
+  ASSERT_TRUE(send(second));
+  auto third = std::make_shared<std::optional<shell::Reply>>();
+  const std::uint64_t waiting = prepare("/status");
+  client->send({{"rid", waiting}}, [third](shell::Reply head) { *third = std::move(head); });
+  EXPECT_FALSE(run_until([&] { return third->has_value(); }, 1));
   const shell::Reply stopped = await([&](shell::Responder respond) {
-    client->read_body({{"rid", endless}}, respond);
-    EXPECT_TRUE(client->cancel({{"rid", endless}}));
+    client->read_body({{"rid", first}}, respond);
+    EXPECT_TRUE(client->cancel({{"rid", first}}));
   });
-  EXPECT_EQ(stopped.error(), "reading the body was cancelled");
-  EXPECT_FALSE(client->cancel({{"rid", endless}}));
+  EXPECT_EQ(stopped.error(), "the request was cancelled");
+  EXPECT_FALSE(client->cancel({{"rid", first}}));
+  ASSERT_TRUE(run_until([&] { return third->has_value(); }));
+  const shell::Reply& head = **third;
+  ASSERT_TRUE(head) << head.error();
+  EXPECT_EQ((*head)["status"], 201);
+  EXPECT_EQ(body(waiting), "created");
+  EXPECT_TRUE(client->cancel({{"rid", second}}));
+}
+
+TEST_F(HttpClient, ReleasesWhatThePageLeftUnread) {
+  make_client(std::chrono::milliseconds(200));
+  const std::uint64_t unread = prepare("/status");
+  ASSERT_TRUE(send(unread));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(send(prepare("/endless")));
+  (void)prepare("/status");  // never sent
+  EXPECT_TRUE(run_until([&] { return client->open_requests() == 0; }));
+  EXPECT_THAT(read(unread).error(), HasSubstr("no request"));
+  EXPECT_EQ(fetch("/status"), "created");
+
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(send(prepare("/endless")));
+  client->release_all();
+  EXPECT_EQ(client->open_requests(), 0u);
+  EXPECT_EQ(fetch("/status"), "created");
+}
+
+TEST_F(HttpClient, RefusesABodyLargerThanItsLimit) {
+  make_client(std::chrono::seconds(60), 100 * 1024);
+  EXPECT_EQ(fetch("/chunked"), "failed: the response body is larger than 102400 bytes");
+  EXPECT_EQ(client->open_requests(), 0u);
 }
 
 TEST_F(HttpClient, RefusesAnAddressOutsideTheScopeBeforeAnythingIsSent) {

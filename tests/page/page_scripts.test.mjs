@@ -77,6 +77,12 @@ describe("the bridge", () => {
     assert.equal(JSON.stringify(sent[0].headers), '{"path":"%2Ftmp%2Fa%20b.doc"}');
   });
 
+  test("bytes answered as Base64 reach the page as byte values", async () => {
+    const { window } = shellPage(() => Promise.resolve("AP8Q"));
+    assert.deepEqual(Array.from(await window.__SHELL__.fs.readFile("/tmp/a")), [0, 255, 16]);
+    assert.deepEqual(Array.from(await window.__SHELL__.http.readBody(4)), [0, 255, 16]);
+  });
+
   test("namespaces are read-only", () => {
     const { window } = shellPage(() => Promise.resolve(null));
     assert.equal(Reflect.set(window.__SHELL__, "dialog", null), false);

@@ -1,5 +1,5 @@
 // HTTP bindings: a fetch-shaped GET made by the shell's HTTP client. Loaded on demand.
-import { invokeCommand } from "./core";
+import { bytesFromBase64, invokeCommand } from "./core";
 
 export interface ShellResponse {
   ok: boolean;
@@ -7,11 +7,12 @@ export interface ShellResponse {
   statusText: string;
   url: string;
   headers: [string, string][];
+  /** The body, which the shell has been reading into memory since the head arrived. */
   text(): Promise<string>;
 }
 
-export interface HttpFetchOptions {
-  /** Abandons the request: cancels it, or the reading of its body. */
+export interface HttpFetchInit {
+  /** Abandons the request in the shell; a pending `text()` then rejects. */
   signal?: AbortSignal;
 }
 
@@ -22,56 +23,43 @@ interface ResponseHead {
   headers: [string, string][];
 }
 
-// A body chunk travels as an array of byte values.
-function asBytes(chunk: unknown): Uint8Array {
-  if (Array.isArray(chunk)) return Uint8Array.from(chunk as number[]);
-  throw new TypeError("the shell answered a body chunk that is not bytes");
-}
-
-async function readBody(rid: number): Promise<string> {
-  const decoder = new TextDecoder();
-  let text = "";
-  for (;;) {
-    const chunk = asBytes(await invokeCommand("http.fetch_read_body", { rid }));
-    if (chunk.length === 0) return text + decoder.decode();
-    text += decoder.decode(chunk, { stream: true });
-  }
-}
-
 /**
- * GETs the address through the shell (it must lie in the shell's HTTP scope). The whole body is
- * read before the promise resolves, so no request is left holding a connection.
+ * GETs the address through the shell (it must lie in the shell's HTTP scope). Resolves as soon as
+ * the response head arrives; the shell reads the body at once, so no connection waits on the
+ * caller. An aborted request rejects with the signal's reason.
  */
-export async function httpFetch(
-  url: string,
-  options: HttpFetchOptions = {},
-): Promise<ShellResponse> {
-  const { signal } = options;
+export async function httpFetch(url: string, init: HttpFetchInit = {}): Promise<ShellResponse> {
+  const { signal } = init;
   signal?.throwIfAborted();
-  const rid = await invokeCommand<number>("http.fetch", {
-    method: "GET",
-    url,
-    headers: [],
-  });
-  let abandon = "http.fetch_cancel";
-  const onAbort = () => {
-    invokeCommand(abandon, { rid }).catch(() => undefined);
+  const rid = await invokeCommand<number>("http.fetch", { method: "GET", url, headers: [] });
+  const cancel = () => {
+    invokeCommand("http.fetch_cancel", { rid }).catch(() => undefined);
   };
-  signal?.addEventListener("abort", onAbort, { once: true });
+  const settled = <T>(step: Promise<T>): Promise<T> =>
+    step.catch((error: unknown) => {
+      signal?.throwIfAborted();
+      throw error;
+    });
+  signal?.addEventListener("abort", cancel, { once: true });
+  if (signal?.aborted) cancel();
+  let head: ResponseHead;
   try {
-    if (signal?.aborted) onAbort();
-    const head = await invokeCommand<ResponseHead>("http.fetch_send", { rid });
-    abandon = "http.fetch_cancel_body";
-    const body = await readBody(rid);
-    return {
-      ok: head.status >= 200 && head.status <= 299,
-      status: head.status,
-      statusText: head.statusText,
-      url: head.url,
-      headers: head.headers,
-      text: () => Promise.resolve(body),
-    };
-  } finally {
-    signal?.removeEventListener("abort", onAbort);
+    head = await settled(invokeCommand<ResponseHead>("http.fetch_send", { rid }));
+  } catch (error) {
+    signal?.removeEventListener("abort", cancel);
+    throw error;
   }
+  let body: Promise<string> | undefined;
+  const text = () =>
+    (body ??= settled(invokeCommand<string>("http.fetch_read_body", { rid }))
+      .then((base64) => new TextDecoder().decode(bytesFromBase64(base64)))
+      .finally(() => signal?.removeEventListener("abort", cancel)));
+  return {
+    ok: head.status >= 200 && head.status <= 299,
+    status: head.status,
+    statusText: head.statusText,
+    url: head.url,
+    headers: head.headers,
+    text,
+  };
 }

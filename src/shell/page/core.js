@@ -50,6 +50,16 @@
     );
   }
 
+  // Bytes answer as Base64 text; the page gets them as an array of byte values.
+  function invokeBytes(cmd, args, options) {
+    return invoke(cmd, args, options).then((text) => {
+      const binary = atob(text);
+      const bytes = new Array(binary.length);
+      for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
+      return bytes;
+    });
+  }
+
   function onCloseRequested(hook) {
     if (typeof hook === "function") closeHooks.push(hook);
   }
@@ -69,7 +79,7 @@
   const bridge = Object.freeze({ invoke, onCloseRequested, runCloseHooks });
   Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
   Object.defineProperty(window, "__SHELL__", {
-    value: { core: Object.freeze({ invoke }) },
+    value: { core: Object.freeze({ invoke, invokeBytes }) },
     enumerable: true,
   });
 })();

@@ -10,7 +10,8 @@
     value: Object.freeze({
       writeFile: (path, bytes) =>
         invoke("fs.write_file", bytes, { headers: { path: encodeURIComponent(String(path)) } }),
-      readFile: call("read_file"),
+      readFile: (path, options) =>
+        shell.core.invokeBytes("fs.read_file", { ...options, path: String(path) }),
       readTextFile: call("read_text_file"),
       readDir: call("read_dir"),
       exists: call("exists"),

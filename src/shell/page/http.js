@@ -8,7 +8,7 @@
     value: Object.freeze({
       fetch: (request) => invoke("http.fetch", request),
       send: (rid) => invoke("http.fetch_send", { rid }),
-      readBody: (rid) => invoke("http.fetch_read_body", { rid }),
+      readBody: (rid) => shell.core.invokeBytes("http.fetch_read_body", { rid }),
       cancel: (rid) => invoke("http.fetch_cancel", { rid }),
       cancelBody: (rid) => invoke("http.fetch_cancel_body", { rid }),
     }),

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { isInsideShell } from "../../../ui/shell/core";
 import { loadDialogBindings, loadFileBindings, loadHttpBindings } from "../../../ui/shell/bindings";
 import { openExternalUrl, openWithDefaultApp } from "../../../ui/shell/opener";
@@ -74,55 +74,57 @@ describe("file bindings", () => {
 });
 
 describe("HTTP bindings", () => {
-  function fakeServer(status: number, chunks: string[]) {
-    const pending = chunks.map((chunk) => Array.from(bytes(chunk)));
+  const base64 = (data: Uint8Array) => btoa(String.fromCharCode(...data));
+  const head = (status: number) => ({
+    status,
+    statusText: "",
+    url: "https://caselaw.tessivar.app/x",
+    headers: [["content-type", "application/json"]],
+  });
+  function fakeServer(status: number, body: string) {
     return (call: RecordedCall) => {
       switch (call.name) {
         case "http.fetch":
           return 4;
         case "http.fetch_send":
-          return {
-            status,
-            statusText: "",
-            url: "https://caselaw.tessivar.app/x",
-            headers: [],
-          };
+          return head(status);
         case "http.fetch_read_body":
-          return pending.shift() ?? [];
+          return base64(bytes(body));
         default:
           return null;
       }
     };
   }
 
-  it("prepares, sends and reads the body in chunks as text", async () => {
-    const calls = installFakeShell(fakeServer(200, ['{"celex":', '"62019CJ0311"}']));
+  it("resolves at the head and reads the buffered body as text once asked", async () => {
+    const calls = installFakeShell(fakeServer(200, '{"celex":"62019CJ0311","title":"€"}'));
     const { httpFetch } = await loadHttpBindings();
     const response = await httpFetch("https://caselaw.tessivar.app/judgment/62019CJ0311");
-    expect(response.ok).toBe(true);
-    expect(response.status).toBe(200);
-    expect(JSON.parse(await response.text())).toEqual({ celex: "62019CJ0311" });
+    expect(response).toMatchObject({
+      ok: true,
+      status: 200,
+      url: "https://caselaw.tessivar.app/x",
+    });
+    expect(calls.map((c) => c.name)).toEqual(["http.fetch", "http.fetch_send"]);
+    expect(JSON.parse(await response.text())).toEqual({ celex: "62019CJ0311", title: "€" });
+    expect(await response.text()).toContain("62019CJ0311");
+    expect(calls.map((c) => c.name)).toEqual([
+      "http.fetch",
+      "http.fetch_send",
+      "http.fetch_read_body",
+    ]);
     expect(calls[0]).toMatchObject({
       name: "http.fetch",
-      args: {
-        method: "GET",
-        url: "https://caselaw.tessivar.app/judgment/62019CJ0311",
-      },
+      args: { method: "GET", url: "https://caselaw.tessivar.app/judgment/62019CJ0311" },
     });
     expect(calls.slice(1).every((c) => (c.args as { rid: number }).rid === 4)).toBe(true);
   });
 
-  it("decodes a character split across chunks and reports a failed status", async () => {
-    const euro = bytes("€");
-    const pending = [Array.from(euro.slice(0, 1)), Array.from(euro.slice(1))];
-    installFakeShell((call) =>
-      call.name === "http.fetch_read_body" ? (pending.shift() ?? []) : fakeServer(503, [])(call),
-    );
+  it("reports a failed status with its body", async () => {
+    installFakeShell(fakeServer(503, "busy"));
     const { httpFetch } = await loadHttpBindings();
     const response = await httpFetch("https://caselaw.tessivar.app/x");
-    expect(response.ok).toBe(false);
-    expect(response.status).toBe(503);
-    expect(await response.text()).toBe("€");
+    expect([response.ok, response.status, await response.text()]).toEqual([false, 503, "busy"]);
   });
 
   it("rejects when the shell refuses the address, without sending", async () => {
@@ -134,22 +136,42 @@ describe("HTTP bindings", () => {
     expect(calls.map((c) => c.name)).toEqual(["http.fetch"]);
   });
 
-  it("cancels the body read when the request is abandoned", async () => {
-    const controller = new AbortController();
+  it("an abort cancels the request in the shell, before or after the head", async () => {
+    let release: (answer: unknown) => void = () => undefined;
     const calls = installFakeShell((call) => {
-      if (call.name === "http.fetch_read_body") {
-        controller.abort();
-        throw "reading the body was cancelled";
-      }
-      return fakeServer(200, [])(call);
+      if (call.name === "http.fetch_cancel") release(Promise.reject("the request was cancelled"));
+      if (call.name === "http.fetch_send" || call.name === "http.fetch_read_body")
+        return new Promise((done) => (release = done));
+      return fakeServer(200, "")(call);
     });
     const { httpFetch } = await loadHttpBindings();
+
+    const early = new AbortController();
+    const sending = httpFetch("https://caselaw.tessivar.app/x", { signal: early.signal });
+    await vi.waitFor(() => expect(calls.map((c) => c.name)).toContain("http.fetch_send"));
+    early.abort();
+    await expect(sending).rejects.toMatchObject({ name: "AbortError" });
+
+    const late = new AbortController();
+    calls.length = 0;
+    const fetching = httpFetch("https://caselaw.tessivar.app/x", { signal: late.signal });
+    await vi.waitFor(() => expect(calls.map((c) => c.name)).toContain("http.fetch_send"));
+    release(head(200));
+    const response = await fetching;
+    const text = response.text();
+    await vi.waitFor(() => expect(calls.map((c) => c.name)).toContain("http.fetch_read_body"));
+    late.abort();
+    await expect(text).rejects.toMatchObject({ name: "AbortError" });
+    expect(calls.map((c) => c.name)).toEqual([
+      "http.fetch",
+      "http.fetch_send",
+      "http.fetch_read_body",
+      "http.fetch_cancel",
+    ]);
+
     await expect(
-      httpFetch("https://caselaw.tessivar.app/x", {
-        signal: controller.signal,
-      }),
-    ).rejects.toBe("reading the body was cancelled");
-    expect(calls.map((c) => c.name)).toContain("http.fetch_cancel_body");
+      httpFetch("https://caselaw.tessivar.app/x", { signal: AbortSignal.abort() }),
+    ).rejects.toMatchObject({ name: "AbortError" });
   });
 });
 
