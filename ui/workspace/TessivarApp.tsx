@@ -2,6 +2,8 @@ import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
 import { useDocuments } from "../documents/useDocuments";
+import { ExportMenu } from "../export/ExportMenu";
+import { useWordExport } from "../export/useWordExport";
 import { LabelDialog } from "../labels/LabelDialog";
 import { LabelForm } from "../labels/LabelForm";
 import { LabelToolbar } from "../labels/LabelToolbar";
@@ -31,6 +33,11 @@ export function TessivarApp() {
   const researchPanel = useResearchPanel();
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
+  const exportWord = useWordExport(
+    workspaceView,
+    notes.editor.editorRef,
+    notes.exportMenu.closeExportMenu,
+  );
   const labels = useLabels(workspaceView, notes.editor, popover);
   const documents = useDocuments({
     workspace: workspaceView.workspace,
@@ -59,6 +66,7 @@ export function TessivarApp() {
           <NoteSection
             notes={notes}
             researchPanel={researchPanel}
+            exportMenu={<ExportMenu onChoose={exportWord} />}
             labelButtons={<LabelToolbar labels={labels} />}
             sidePdfButton={
               <SidePdfButton

@@ -1,0 +1,30 @@
+// The export of the shown note, read from the workspace and the editor at the moment of the click.
+import { useCallback, useRef, type RefObject } from "react";
+import type { WorkspaceView } from "../workspace/useWorkspace";
+import { exportNoteToWord } from "./exportNoteToWord";
+import type { ExportFormat } from "./formats";
+
+/** Closes the menu and exports the shown note in the chosen format. */
+export function useWordExport(
+  workspaceView: WorkspaceView,
+  editorRef: RefObject<HTMLElement | null>,
+  closeMenu: () => void,
+): (format: ExportFormat) => void {
+  const latest = useRef(workspaceView);
+  latest.current = workspaceView;
+  return useCallback(
+    (format: ExportFormat) => {
+      closeMenu();
+      const { currentNote, effectiveBuiltinLabels, builtinLabelById, workspace } = latest.current;
+      const customLabels = workspace?.customLabels;
+      void exportNoteToWord(format, {
+        note: currentNote,
+        editor: editorRef.current,
+        effectiveBuiltinLabels,
+        builtinLabelById,
+        customLabels: Array.isArray(customLabels) ? customLabels : [],
+      });
+    },
+    [closeMenu, editorRef],
+  );
+}
