@@ -2,6 +2,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
+import { noisePng } from "./png.mjs";
 import {
   openApp,
   ownClipboard,
@@ -14,8 +15,6 @@ import {
 
 const enterKey = "\uE007";
 const zwsp = "\u200b";
-const png1x1 =
-  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==";
 
 const editorHtml = (app) => app.run("return document.querySelector('.editor-area').innerHTML");
 const listTitles = (app) =>
@@ -184,39 +183,39 @@ describe("notes and the editor in the real window", () => {
   });
 
   test("a pasted image is boxed, selected, moved and deleted; its text is not pasted", async () => {
-    const png = join(home.home, "pixel.png");
-    writeFileSync(png, Buffer.from(png1x1, "base64"));
-    await caretAtEnd(app);
-    await pasteClipboard(
-      app,
-      { text: "not pasted", png },
-      "return document.querySelector('.note-image-wrap') !== null",
-    );
-    const box = await app.run("return document.querySelector('.note-image-wrap').outerHTML");
+    const png = join(home.home, "noise.png");
+    writeFileSync(png, noisePng(120, 120));
+    const boxes = "document.querySelectorAll('.note-image-wrap')";
+    for (const count of [1, 2]) {
+      await caretAtEnd(app);
+      await pasteClipboard(app, { text: "not pasted", png }, `return ${boxes}.length === ${count}`);
+    }
+    const box = await app.run(`return ${boxes}[1].outerHTML`);
     assert.match(
       box,
-      /^<div class="note-image-wrap" contenteditable="false" draggable="true" data-image-id="img-[0-9a-f-]{36}" style="width: 420px; height: 240px;" data-selected="1"><img src="data:image\/png;base64,[^"]+" alt="Pasted image"><\/div>$/,
+      /^<div class="note-image-wrap" contenteditable="false" draggable="true" data-image-id="img-[0-9a-f-]{36}" style="width: 420px; height: 240px;" data-selected="1"><img src="data:image\/png;base64,[^"]{4000,}" alt="Pasted image"><\/div>$/,
     );
+    assert.deepEqual(await app.run(`return [...${boxes}].map((b) => b.dataset.selected ?? null)`), [
+      null,
+      "1",
+    ]);
     assert.doesNotMatch(await editorHtml(app), /not pasted/);
     assert.equal(
       await app.run(
-        "const box = document.querySelector('.note-image-wrap'); return box.nextElementSibling.outerHTML + '|' + box.nextElementSibling.nextSibling.data",
+        `const box = ${boxes}[1]; return box.nextElementSibling.outerHTML + '|' + box.nextElementSibling.nextSibling.data`,
       ),
       `<p><br></p>|${zwsp}`,
     );
-    const siblings =
-      "return [...document.querySelector('.note-image-wrap').parentNode.children].map((e) => e.className || e.tagName)";
-    const before = await app.run(siblings);
-    const at = before.indexOf("note-image-wrap");
+    // What is stored is what the web view itself serialises.
+    const html = await editorHtml(app);
+    await waitForStored(home.home, (state) => state.notes.some((n) => n.bodyHtml === html));
+
+    const siblings = `const box = ${boxes}[1]; return [[...box.parentNode.children].indexOf(box), box.dataset.selected]`;
+    const [at] = await app.run(siblings);
     await app.click(button("Up"));
-    const moved = await app.run(siblings);
-    assert.equal(moved.indexOf("note-image-wrap"), at - 1);
-    assert.equal(
-      await app.run("return document.querySelector('.note-image-wrap').dataset.selected"),
-      "1",
-    );
+    assert.deepEqual(await app.run(siblings), [at - 1, "1"]);
     await app.click(button("Delete"));
-    assert.equal(await app.run("return document.querySelector('.note-image-wrap')"), null);
+    assert.equal(await app.run(`return ${boxes}.length`), 1);
     assert.equal(await app.run("return document.querySelector('.z-\\\\[126\\\\]')"), null);
   });
 

@@ -12,6 +12,7 @@ import type { WorkspaceView } from "../workspace/useWorkspace";
 import { markSelectedImage } from "./images";
 import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
 import { sanitisedBody } from "./sanitise";
+import { serialiseBody } from "./serialise";
 import {
   caretAtEnd,
   placeCaretAfter,
@@ -55,7 +56,7 @@ export function useNoteEditor({
     const element = editorRef.current;
     const id = shownNoteId.current;
     if (!element || id === undefined) return;
-    const bodyHtml = element.innerHTML;
+    const bodyHtml = serialiseBody(element);
     updateWorkspace((latest) => withNoteChanged(latest, id, { bodyHtml }));
   }, [updateWorkspace]);
 

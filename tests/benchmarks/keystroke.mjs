@@ -1,0 +1,98 @@
+// Keystroke benchmark: in the real window, the time from a key press in a note to the next frame
+// after the editor has handled it and saved the body, over 200 keystrokes, for a small note and
+// for a note holding 10 MB of pasted images in a workspace of 40 notes; beside the same keystrokes
+// in a bare content-editable element with no handlers in the same window (the floor). Run after
+// a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/keystroke.mjs [keystrokes]
+import { execFileSync } from "node:child_process";
+import { mkdirSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { noisePng } from "../e2e/png.mjs";
+import { startSession, temporaryHome } from "../e2e/webdriver.mjs";
+
+const keystrokes = Number(process.argv[2] ?? 200);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+const imageBox = (index, png) =>
+  `<div class="note-image-wrap" contenteditable="false" draggable="true" data-image-id="img-bench-${index}" ` +
+  `style="width: 420px; height: 240px;"><img src="data:image/png;base64,${png.toString("base64")}" alt="Pasted image"></div>`;
+
+function workspace(noteCount, body) {
+  const notes = Array.from({ length: noteCount }, (_, i) => ({
+    id: `note-${i}`,
+    notebookId: "nb-default",
+    title: `Note ${i}`,
+    bodyHtml: i === 0 ? body : `<p>Short note ${i}.</p>`,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: new Date(Date.UTC(2026, 0, 1, 0, i)).toISOString(),
+  }));
+  return { version: 3, notes, activeNoteId: "note-0" };
+}
+
+// Records, for every key press, the time to the frame after the input event's handlers.
+const probe = `
+  window.__latencies = [];
+  let pressed = 0;
+  document.addEventListener("keydown", () => { pressed = performance.now(); }, true);
+  document.addEventListener("input", () => {
+    const start = pressed;
+    requestAnimationFrame(() => window.__latencies.push(performance.now() - start));
+  });
+  return null;`;
+
+async function typeInto(app, selector) {
+  await app.run(
+    `const target = document.querySelector(arguments[0]);
+     target.focus();
+     getSelection().selectAllChildren(target);
+     getSelection().collapseToEnd();
+     window.__latencies = [];
+     return null;`,
+    selector,
+  );
+  const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
+  execFileSync("xdotool", ["windowfocus", "--sync", window]);
+  execFileSync("xdotool", ["type", "--delay", "40", "a".repeat(keystrokes)]);
+  await app.waitFor(`return window.__latencies.length >= ${keystrokes}`, 120000);
+  return app.run("return window.__latencies");
+}
+
+async function measure(name, noteCount, body) {
+  const home = temporaryHome();
+  const store = join(home.home, "Library/Application Support/tessivar");
+  mkdirSync(store, { recursive: true });
+  writeFileSync(join(store, "tessivar_state.json"), JSON.stringify(workspace(noteCount, body)));
+  const app = await startSession({ home: home.home });
+  try {
+    await app.navigate();
+    await app.waitFor("return document.querySelector('.editor-area') !== null", 60000);
+    await app.run(probe);
+    const editor = median(await typeInto(app, ".editor-area"));
+    // The floor: the same body in a bare element over the page, no handlers of the application's.
+    await app.run(
+      `const bare = document.createElement("div");
+       bare.id = "bare";
+       bare.contentEditable = "true";
+       bare.style.cssText = "position:fixed;inset:0;z-index:1000;background:white;overflow:auto";
+       bare.innerHTML = document.querySelector(".editor-area").innerHTML;
+       document.body.append(bare);
+       return null;`,
+    );
+    const floor = median(await typeInto(app, "#bare"));
+    console.log(
+      `${name}: median ${editor.toFixed(2)} ms per keystroke, floor ${floor.toFixed(2)} ms, ratio ${(editor / floor).toFixed(2)}`,
+    );
+  } finally {
+    await app.close();
+    home.remove();
+  }
+}
+
+const images = Array.from({ length: 4 }, (_, i) => imageBox(i, noisePng(800, 781)));
+const imageBody = `<p>Images follow.</p>${images.join("")}<p>End.</p>`;
+console.log(`${keystrokes} keystrokes each; images body ${(imageBody.length / 1e6).toFixed(1)} MB`);
+await measure("(a) small note", 1, "<p>A small note.</p>");
+await measure("(b) 10 MB of images, 40 notes", 40, imageBody);
