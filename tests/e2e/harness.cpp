@@ -10,6 +10,8 @@
 //                             JSON value (repeatable); a dialog with no answer gives null
 //   --dialog-answer-file OP=FILE  answers dialog OP with the JSON that FILE holds at that moment
 //   --dialog-log FILE         appends each answered dialog as one JSON line {operation, args}
+//   --http-proxy URL          every HTTP client request goes through this proxy
+//   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +83,10 @@ int main(int argc, char** argv) {
       options.context_inputs.version = version;
     } else if (flag == "--script" && has_value) {
       options.run.extra_page_scripts.push_back(read_text(argv[++i]));
+    } else if (flag == "--http-proxy" && has_value) {
+      options.http.proxy_url = argv[++i];
+    } else if (flag == "--http-ca" && has_value) {
+      options.http.ca_file = argv[++i];
     } else if ((flag == "--dialog-answer" || flag == "--dialog-answer-file") && has_value) {
       const auto option = operation_and_value(argv[++i]);
       const auto value = option && flag == "--dialog-answer"

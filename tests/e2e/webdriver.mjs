@@ -32,7 +32,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function waitFor(check, timeoutMs, what) {
+/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     try {
@@ -85,7 +86,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
   };
   let created;
   try {
-    await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
     created = await request(
       "POST",
       "/session",
@@ -122,10 +123,10 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
         if (result && "error" in result) throw new Error(result.error);
         return result && result.value;
       }),
-    waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
     /** The text of the page's open alert, confirm or prompt, once one is open. */
     promptText: (timeoutMs = 10000) =>
-      waitFor(() => request("GET", `${session}/alert/text`), timeoutMs, "a prompt"),
+      waitUntil(() => request("GET", `${session}/alert/text`), timeoutMs, "a prompt"),
     answerPrompt: async (text) => {
       await request("POST", `${session}/alert/text`, { text });
       await request("POST", `${session}/alert/accept`, {});
@@ -217,7 +218,7 @@ export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(hom
 
 /** Waits until the stored workspace passes the check. */
 export async function waitForStored(home, check) {
-  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+  await waitUntil(() => check(readStoredState(home)), 5000, "the state file to show the change");
 }
 
 /** A session in `home` whose window shows the loaded workspace. */
