@@ -236,8 +236,11 @@ describe("importing documents and reading a PDF beside the note", () => {
       const area = document.querySelector(".react-pdf__Document").parentElement;
       area.scrollTop = area.scrollHeight;
       return null;`);
-    const last = await waitForView(app, (v) => v.drawn.includes(80), "page 80");
-    assert.ok(!last.drawn.includes(1), `page 1 released: ${last.drawn}`);
+    const last = await waitForView(
+      app,
+      (v) => v.drawn.includes(80) && !v.drawn.includes(1),
+      "page 80 drawn and page 1 released",
+    );
     assert.ok(last.drawn.length < 10, `drawn at the end: ${last.drawn}`);
     assert.deepEqual(await places(), before);
   });
