@@ -112,6 +112,8 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    /** The driver's process; the application runs as its child. */
+    driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {
