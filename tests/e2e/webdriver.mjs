@@ -111,6 +111,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {
