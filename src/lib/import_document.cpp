@@ -2,13 +2,13 @@
 
 #include <optional>
 
+#include "common/utf8.hpp"
 #include "lib/file_copy.hpp"
 #include "lib/file_io.hpp"
 #include "lib/store_dir.hpp"
 #include "lib/text_trim.hpp"
 #include "lib/upload_names.hpp"
 #include "lib/wall_clock.hpp"
-#include "shell/utf8.hpp"
 
 namespace tessivar {
 
@@ -31,7 +31,7 @@ shell::Reply import_document(const std::string& src_path, const std::string& ori
         unique_upload_path(uploads, name, *stamp, attempt - 1).filename().string());
   });
   if (!stored) return std::unexpected(stored.error());
-  return shell::utf8_lossy((uploads / *stored).string());
+  return common::utf8_lossy((uploads / *stored).string());
 }
 
 }  // namespace tessivar

@@ -1,12 +1,12 @@
 #include "lib/pdf_access.hpp"
 
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "lib/base64.hpp"
 #include "lib/file_io.hpp"
 #include "lib/os_error.hpp"
 #include "lib/store_dir.hpp"
@@ -25,21 +25,43 @@ bool lies_inside(const std::filesystem::path& file, const std::filesystem::path&
   return true;
 }
 
-// Encodes the file piece by piece, so only its Base64 text is held whole.
+// GLib's bound on what one encoding step writes, with room for the close after it.
+constexpr std::size_t encoded_bound(std::size_t bytes) { return (bytes / 3 + 1) * 4 + 4 + 4; }
+
+// Encodes the file piece by piece with GLib's encoder, straight into the answer, so only the
+// Base64 text is held whole.
 shell::Reply encode_file(const std::filesystem::path& path) {
   auto file = open_file(path, O_RDONLY);
   if (!file) return std::unexpected(file.error());
   struct stat info {};
   if (::fstat(file->get(), &info) != 0) return std::unexpected(last_os_error_text());
-  std::string text;
-  text.reserve(base64_length(static_cast<std::size_t>(info.st_size)));
   std::vector<char> piece(3 << 18);
-  for (;;) {
-    const auto got = read_full(file->get(), piece);
-    if (!got) return std::unexpected(got.error());
-    append_base64(text, std::string_view(piece.data(), *got));
-    if (*got < piece.size()) return nlohmann::json(std::move(text));
+  std::string text, error;
+  std::size_t length = 0;
+  std::size_t capacity = encoded_bound(static_cast<std::size_t>(info.st_size)) + piece.size();
+  gint state = 0, save = 0;
+  bool done = false;
+  // A file that grows while it is read gets more room.
+  for (; !done && error.empty(); capacity *= 2) {
+    text.resize_and_overwrite(capacity, [&](char* out, std::size_t) {
+      while (!done && length + encoded_bound(piece.size()) <= capacity) {
+        const auto got = read_full(file->get(), piece);
+        if (!got) {
+          error = got.error();
+          break;
+        }
+        length += g_base64_encode_step(reinterpret_cast<const guchar*>(piece.data()), *got, FALSE,
+                                       out + length, &state, &save);
+        if (*got < piece.size()) {
+          length += g_base64_encode_close(FALSE, out + length, &state, &save);
+          done = true;
+        }
+      }
+      return length;
+    });
   }
+  if (!error.empty()) return std::unexpected(error);
+  return nlohmann::json(std::move(text));
 }
 
 }  // namespace

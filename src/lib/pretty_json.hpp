@@ -8,6 +8,9 @@
 
 namespace tessivar {
 
+// Hand-written for speed: nlohmann's dump(2) gives the same bytes (very large whole floats aside)
+// but made a 20 MB save take 2.7 times the raw write, fsync and rename; this stays near 1.
+
 // Receives the text piece by piece; an error stops the writing and is passed on.
 using TextSink = std::function<std::expected<void, std::string>(std::string_view)>;
 

@@ -78,7 +78,7 @@ int start(const StartupOptions& options) {
   builder.plugin(shell::plugins::opener({.open_links_on_click = true}))
       .plugin(shell::plugins::dialog(options.dialog))
       .plugin(shell::plugins::fs())
-      .plugin(shell::plugins::http())
+      .plugin(shell::plugins::http(options.http))
       .setup(force_light_appearance)
       .command_handler(handle_command);
 

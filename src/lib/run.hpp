@@ -17,6 +17,7 @@ struct StartupOptions {
   std::size_t context_stack = context_thread_stack;
   ContextInputs context_inputs;
   shell::plugins::DialogOptions dialog;  // a test build answers the dialogs itself
+  shell::plugins::HttpOptions http;      // a test build reaches its own stand-in services
 };
 
 // Starts the application and runs it until its window closes; returns the exit status.

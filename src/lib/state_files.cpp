@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "common/utf8.hpp"
 #include "lib/atomic_file.hpp"
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/state_backup.hpp"
 #include "lib/store_dir.hpp"
-#include "lib/utf8_check.hpp"
 
 namespace tessivar {
 namespace {
@@ -30,7 +30,7 @@ shell::Reply read_store_file(const std::filesystem::path& path, JsonShape shape,
   if (!can_examine(path)) return absent_value;
   const auto text = read_whole_file(path);
   if (!text) return std::unexpected(text.error());
-  if (const auto valid = valid_utf8_prefix(*text); valid != text->size()) {
+  if (const auto valid = common::valid_utf8_prefix(*text); valid != text->size()) {
     return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
                            std::to_string(valid));
   }

@@ -1,14 +1,10 @@
 #include "lib/store_dir.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <vector>
 
+#include "common/home_folder.hpp"
 #include "lib/file_copy.hpp"
 #include "lib/file_io.hpp"
 #include "lib/os_error.hpp"
@@ -16,18 +12,6 @@
 
 namespace tessivar {
 namespace {
-
-std::optional<std::filesystem::path> user_database_home() {
-  long size_hint = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size_hint > 0 ? static_cast<std::size_t>(size_hint) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE) {
-    buffer.resize(buffer.size() * 2);
-  }
-  if (found == nullptr || found->pw_dir == nullptr || found->pw_dir[0] == '\0') return std::nullopt;
-  return std::filesystem::path(found->pw_dir);
-}
 
 // The first use of a store folder in this run clears what an earlier run left half-written.
 void sweep_at_first_use(const std::filesystem::path& store) {
@@ -40,12 +24,6 @@ void sweep_at_first_use(const std::filesystem::path& store) {
 }
 
 }  // namespace
-
-std::optional<std::filesystem::path> home_directory() {
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home);
-  return user_database_home();
-}
 
 std::expected<void, std::string> create_folder(const std::filesystem::path& folder) {
   std::error_code error;
@@ -68,16 +46,15 @@ void migrate_legacy_store(const std::filesystem::path& legacy_folder,
 }
 
 std::expected<std::filesystem::path, std::string> app_store_dir() {
-  const auto home = home_directory();
-  if (!home) return std::unexpected(no_data_directory_error);
-  const auto support = *home / "Library" / "Application Support";
-  auto store = support / "tessivar";
+  const auto support = common::application_support_directory();
+  if (!support) return std::unexpected(no_data_directory_error);
+  auto store = *support / "tessivar";
   if (can_examine(store)) {
     sweep_at_first_use(store);
     return store;
   }
   if (auto created = create_folder(store); !created) return std::unexpected(created.error());
-  migrate_legacy_store(support / "lirma", store);
+  migrate_legacy_store(*support / "lirma", store);
   return store;
 }
 

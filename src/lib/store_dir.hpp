@@ -9,10 +9,6 @@ namespace tessivar {
 
 inline constexpr const char* no_data_directory_error = "Could not resolve data directory";
 
-// HOME when it is set and not empty, else the home directory of the user database's entry for
-// the current user when it is not empty.
-std::optional<std::filesystem::path> home_directory();
-
 // The store folder "<home>/Library/Application Support/tessivar". An existing entry of any kind
 // is returned as it is; a missing one is created with its parents and then filled by
 // migrate_legacy_store.

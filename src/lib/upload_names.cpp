@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace tessivar {
 namespace {
@@ -31,7 +31,7 @@ std::string filter_upload_name(std::string_view name) {
   std::string filtered;
   filtered.reserve(name.size());
   while (!name.empty()) {
-    const std::size_t length = std::max<std::size_t>(shell::utf8_sequence_length(name), 1);
+    const std::size_t length = std::max<std::size_t>(common::utf8_sequence_length(name), 1);
     filtered += length == 1 && is_kept_character(name[0]) ? name[0] : '_';
     name.remove_prefix(length);
   }

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "shell/hex_digit.hpp"
-#include "shell/utf8.hpp"
+#include "common/hex_digit.hpp"
+#include "common/utf8.hpp"
 
 namespace shell {
 namespace {
@@ -16,8 +16,8 @@ std::string percent_decode(std::string_view text) {
   bytes.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int high = hex_digit_value(text[i + 1]);
-      const int low = hex_digit_value(text[i + 2]);
+      const int high = common::hex_digit_value(text[i + 1]);
+      const int low = common::hex_digit_value(text[i + 2]);
       if (high >= 0 && low >= 0) {
         bytes.push_back(static_cast<char>(high * 16 + low));
         i += 2;
@@ -26,7 +26,7 @@ std::string percent_decode(std::string_view text) {
     }
     bytes.push_back(text[i]);
   }
-  return utf8_lossy(bytes);
+  return common::utf8_lossy(bytes);
 }
 
 const AssetEntry* find_entry(const EmbeddedAssets& assets, std::string_view key) {

@@ -221,6 +221,7 @@ HttpClient::HttpClient(HttpClientOptions options)
     : options_(std::move(options)), session_(soup_session_new()) {
   if (options_.trusted)
     g_object_set(session_.get(), "tls-database", options_.trusted.get(), nullptr);
+  if (options_.proxy) g_object_set(session_.get(), "proxy-resolver", options_.proxy.get(), nullptr);
 }
 
 HttpClient::~HttpClient() { release_all(); }

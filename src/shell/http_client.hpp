@@ -16,6 +16,7 @@ namespace shell {
 
 struct HttpClientOptions {
   GObjectPtr<GTlsDatabase> trusted;  // certificates to accept in place of the system's (tests only)
+  GObjectPtr<GProxyResolver> proxy;  // where every request goes in place of a direct connection
   // A request the page leaves untouched this long (never sent, or its body never collected) is
   // cancelled and forgotten.
   std::chrono::milliseconds unread_expiry = std::chrono::seconds(60);

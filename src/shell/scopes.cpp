@@ -3,10 +3,11 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "common/home_folder.hpp"
 
 namespace shell {
 namespace {
@@ -46,6 +47,8 @@ std::filesystem::path expand(std::string_view pattern, const PathVariables& vari
       [&](std::string_view name,
           const std::filesystem::path& value) -> std::optional<std::filesystem::path> {
     if (!pattern.starts_with(name)) return std::nullopt;
+    // Without a home folder the variable names nothing, so the pattern matches no path.
+    if (value.empty()) return std::filesystem::path();
     const std::string_view rest = pattern.substr(name.size());
     if (!rest.empty() && rest.front() != '/') return std::nullopt;
     return std::filesystem::path(value.string() + std::string(rest));
@@ -136,9 +139,9 @@ bool url_pattern_matches(const nlohmann::json& entry, GUri* uri) {
 }  // namespace
 
 PathVariables path_variables(std::string_view identifier) {
-  const char* set = std::getenv("HOME");
-  const std::filesystem::path home(set && *set ? set : g_get_home_dir());
-  return {home, home / "Library" / "Application Support" / std::string(identifier)};
+  const auto support = common::application_support_directory();
+  return {common::home_directory().value_or(std::filesystem::path()),
+          support ? *support / std::string(identifier) : std::filesystem::path()};
 }
 
 bool path_pattern_matches(std::string_view pattern, const PathVariables& variables,

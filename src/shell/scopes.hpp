@@ -17,6 +17,7 @@ struct PathVariables {
 };
 
 // The current user's folders; the local-data folder is named after the application identifier.
+// Both are empty when the user has no home folder.
 PathVariables path_variables(std::string_view identifier);
 
 // A path pattern: an absolute path, optionally starting with a variable, whose components are

@@ -194,7 +194,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void print(const char* label, const std::string& command, const std::string& baseline) const {
     const auto a = real_ms_.find(command), b = real_ms_.find(baseline);
     if (a == real_ms_.end() || b == real_ms_.end()) return;
-    std::printf("%s: %.2fx (target 1.30x)\n", label, a->second / b->second);
+    std::printf("%s: %.2fx (target 1.10x)\n", label, a->second / b->second);
   }
 
   std::map<std::string, double> real_ms_;

@@ -8,6 +8,8 @@
 //   --console                 page console messages to standard output
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
 //                             JSON value (repeatable); a dialog with no answer gives null
+//   --http-proxy URL          every HTTP client request goes through this proxy
+//   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
       options.context_inputs.version = version;
     } else if (flag == "--script" && has_value) {
       options.run.extra_page_scripts.push_back(read_text(argv[++i]));
+    } else if (flag == "--http-proxy" && has_value) {
+      options.http.proxy_url = argv[++i];
+    } else if (flag == "--http-ca" && has_value) {
+      options.http.ca_file = argv[++i];
     } else if (flag == "--dialog-answer" && has_value) {
       const std::string answer = argv[++i];
       const auto equals = answer.find('=');

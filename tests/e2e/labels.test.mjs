@@ -286,6 +286,28 @@ describe("labels in the real window", () => {
     await app.type(".editor-area", escapeKey);
   });
 
+  test("a selection that cannot be moved gets the label as escaped markup", async () => {
+    await app.run(`const extract = Range.prototype.extractContents;
+      Range.prototype.extractContents = function () {
+        Range.prototype.extractContents = extract;
+        throw new DOMException("refused", "HierarchyRequestError");
+      };
+      return null;`);
+    await selectAcross(app, "epsilon");
+    await app.click(button("Ratio <i>"));
+    const span = await spanWithText(app, "epsilon");
+    assert.equal(span.attributes["data-label-type"], "custom");
+    assert.equal(span.attributes["data-custom-label-name"], "Ratio <i>");
+    // the engine's insertion drops contenteditable and the styles it counts as redundant
+    assert.equal(span.style["background-color"], "rgba(18, 52, 86, 0.14)");
+    assert.equal(
+      await app.run(`return [...document.querySelectorAll('.editor-area span')]
+        .find((s) => s.textContent === 'epsilon').nextSibling.data`),
+      "\u00a0",
+    );
+    assert.equal(await app.run("return document.querySelector('.editor-area i')"), null);
+  });
+
   test("after a restart the labels and the spans are as they were left", async () => {
     await caretInEditor(app);
     await app.click(button("Rule"));

@@ -32,7 +32,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function waitFor(check, timeoutMs, what) {
+/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     try {
@@ -85,7 +86,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
   };
   let created;
   try {
-    await waitFor(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
+    await waitUntil(async () => (await request("GET", "/status")).ready, 10000, "WebKitWebDriver");
     created = await request(
       "POST",
       "/session",
@@ -123,7 +124,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
         if (result && "error" in result) throw new Error(result.error);
         return result && result.value;
       }),
-    waitFor: (body, timeoutMs = 10000) => waitFor(() => api.run(body), timeoutMs, body),
+    waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
     /** The WebDriver id of the first element the selector finds. */
     find: async (selector) =>
       Object.values(
@@ -210,7 +211,7 @@ export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(hom
 
 /** Waits until the stored workspace passes the check. */
 export async function waitForStored(home, check) {
-  await waitFor(() => check(readStoredState(home)), 5000, "the state file to show the change");
+  await waitUntil(() => check(readStoredState(home)), 5000, "the state file to show the change");
 }
 
 /** A session in `home` whose window shows the loaded workspace. */

@@ -150,7 +150,7 @@ class HttpClient : public ::testing::Test {
     GObjectPtr<GTlsDatabase> trusted(g_tls_file_database_new(certificate->cert.c_str(), &raw));
     ASSERT_TRUE(trusted) << raw->message;
     client.reset();
-    client.emplace(shell::HttpClientOptions{std::move(trusted), unread_expiry, max_body});
+    client.emplace(shell::HttpClientOptions{std::move(trusted), {}, unread_expiry, max_body});
   }
 
   // Runs one asynchronous step to its answer, or fails after a few seconds.

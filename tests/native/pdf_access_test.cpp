@@ -1,34 +1,14 @@
 #include "lib/pdf_access.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
-#include "lib/base64.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
 namespace {
 
 using json = nlohmann::json;
-
-TEST(Base64, StandardPaddedAlphabet) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},
-      {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"},
-      {std::string("\xfb\xff\xbf", 3), "+/+/"},
-      {std::string("\0\0\0", 3), "AAAA"},
-      {"%PDF-1.7 doc", "JVBERi0xLjcgZG9j"}};
-  for (const auto& [bytes, text] : cases) EXPECT_EQ(base64_encode(bytes), text) << text;
-
-  std::string pieces;
-  append_base64(pieces, "foo");
-  append_base64(pieces, "ba");
-  EXPECT_EQ(pieces, "Zm9vYmE=");
-}
 
 class PdfAccess : public TempHome {
  protected:
@@ -42,7 +22,7 @@ class PdfAccess : public TempHome {
     return call("read_local_pdf_base64", {{"path", path}});
   }
 
-  const std::string doc_base64 = base64_encode("%PDF-1.7 doc");
+  const std::string doc_base64 = "JVBERi0xLjcgZG9j";
 };
 
 TEST_F(PdfAccess, ServesFilesInsideUploads) {
@@ -61,11 +41,30 @@ TEST_F(PdfAccess, ALinkOutsidePointingInIsServed) {
   EXPECT_EQ(read((home / "shortcut.pdf").string()).value(), doc_base64);
 }
 
+TEST_F(PdfAccess, AnswersStandardPaddedBase64) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {std::string("\xfb\xff\xbf", 3), "+/+/"},
+      {std::string("\0\0\0", 3), "AAAA"}};
+  for (const auto& [bytes, text] : cases) {
+    write_file(uploads() / "case.pdf", bytes);
+    EXPECT_EQ(read((uploads() / "case.pdf").string()).value(), text) << text;
+  }
+}
+
 TEST_F(PdfAccess, ServesALargeFileWhole) {
-  std::string bytes(3 * (1 << 20) + 7, '\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
-  write_file(uploads() / "large.pdf", bytes);
-  EXPECT_EQ(read((uploads() / "large.pdf").string()).value(), base64_encode(bytes));
+  // Pieces of the read end on every remainder of three.
+  for (const std::size_t size : {(3u << 20) + 7, (3u << 20) + 8, 3u << 20}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7919 >> 3);
+    write_file(uploads() / "large.pdf", bytes);
+    char* expected = g_base64_encode(reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
+    EXPECT_EQ(read((uploads() / "large.pdf").string()).value(), expected) << size;
+    g_free(expected);
+  }
 }
 
 struct RefusalCase {

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "common/home_folder.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -30,11 +31,11 @@ TEST_F(StoreDir, AnEmptyOrMissingHomeFallsBackToTheUserDatabase) {
   const auto database_home = entry->pw_dir != nullptr && entry->pw_dir[0] != '\0'
                                  ? std::optional<fs::path>(entry->pw_dir)
                                  : std::nullopt;
-  EXPECT_EQ(home_directory(), home);
+  EXPECT_EQ(common::home_directory(), home);
   ::setenv("HOME", "", 1);
-  EXPECT_EQ(home_directory(), database_home);
+  EXPECT_EQ(common::home_directory(), database_home);
   ::unsetenv("HOME");
-  EXPECT_EQ(home_directory(), database_home);
+  EXPECT_EQ(common::home_directory(), database_home);
 }
 
 TEST_F(StoreDir, AFileInItsPlaceIsReturnedAndCommandsInsideItFail) {

@@ -1,11 +1,12 @@
 // Inline styles that carry label tints and link looks into the exported document.
-import { customLabelRecords, usableColor, type ExportLabels } from "./labels";
+import { accentColor } from "../labels/colors";
+import { findCustomLabel } from "../labels/labelRecords";
+import { labelSpanSelector } from "../labels/labelSpans";
+import { usableColor, type ExportLabels } from "./labels";
 import { mixTowardsWhite } from "./mixTowardsWhite";
 
 /** Classes of the older span form that name a built-in label, in the order they are tried. */
 const olderLabelClasses = ["rule", "issue", "fact", "holding", "hypothesis"];
-
-export const fallbackLabelColor = "#4a7af5";
 
 /** The colour a label span is exported in: its built-in label, custom label, older class, or the accent. */
 export function labelSpanColor(span: Element, labels: ExportLabels): string {
@@ -15,7 +16,7 @@ export function labelSpanColor(span: Element, labels: ExportLabels): string {
 
   const customId = span.getAttribute("data-custom-label");
   if (customId !== null) {
-    const custom = usableColor(customLabelRecords(labels).find((label) => label.id === customId));
+    const custom = usableColor(findCustomLabel(labels.customLabels, customId));
     if (custom) return custom;
   }
 
@@ -24,7 +25,7 @@ export function labelSpanColor(span: Element, labels: ExportLabels): string {
     const older = usableColor(labels.builtinLabelById.get(name));
     if (older) return older;
   }
-  return fallbackLabelColor;
+  return accentColor;
 }
 
 function setStyles(element: HTMLElement, properties: Record<string, string>): void {
@@ -35,7 +36,7 @@ function setStyles(element: HTMLElement, properties: Record<string, string>): vo
 
 /** Restyles every label span (nested ones too) and every link in the container, in place. */
 export function restyleForExport(container: ParentNode, labels: ExportLabels): void {
-  for (const span of container.querySelectorAll<HTMLElement>(".inline-tag, .inline-tag-custom")) {
+  for (const span of container.querySelectorAll<HTMLElement>(labelSpanSelector)) {
     setStyles(span, {
       "background-color": mixTowardsWhite(labelSpanColor(span, labels)),
       color: "#111",

@@ -4,15 +4,9 @@ import type { Label } from "../workspace/record";
 export interface ExportLabels {
   effectiveBuiltinLabels: readonly Label[];
   builtinLabelById: ReadonlyMap<string, Label>;
-  /** Stored as found: an entry may be anything. */
-  customLabels: readonly unknown[];
+  /** The stored custom labels that are records. */
+  customLabels: readonly Label[];
 }
-
-const isLabel = (entry: unknown): entry is Label => typeof entry === "object" && entry !== null;
-
-/** The custom labels that are records, in stored order. */
-export const customLabelRecords = (labels: ExportLabels): Label[] =>
-  labels.customLabels.filter(isLabel);
 
 /** The label's colour when it has a non-empty one. */
 export function usableColor(label: Label | undefined): string | undefined {

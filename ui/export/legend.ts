@@ -1,6 +1,7 @@
 // The label colour guide in the exported document's page header.
 import { escapeHtml } from "../notes/text";
-import { customLabelRecords, type ExportLabels } from "./labels";
+import { nameOf } from "../labels/labelRecords";
+import type { ExportLabels } from "./labels";
 import { mixTowardsWhite } from "./mixTowardsWhite";
 
 export interface LegendEntry {
@@ -13,8 +14,8 @@ export const legendEntriesPerRow = 6;
 
 /** Every label in force, built-in ones first; labels with a blank name are left out. */
 export function legendEntries(labels: ExportLabels): LegendEntry[] {
-  return [...labels.effectiveBuiltinLabels, ...customLabelRecords(labels)].flatMap((label) => {
-    const name = typeof label.name === "string" ? label.name.trim() : "";
+  return [...labels.effectiveBuiltinLabels, ...labels.customLabels].flatMap((label) => {
+    const name = nameOf(label).trim();
     return name === "" ? [] : [{ name, color: mixTowardsWhite(label.color) }];
   });
 }

@@ -1,5 +1,6 @@
 // The export of the shown note, read from the workspace and the editor at the moment of the click.
 import { useCallback, useRef, type RefObject } from "react";
+import { customLabelsOf } from "../labels/labelRecords";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { exportNoteToWord } from "./exportNoteToWord";
 import type { ExportFormat } from "./formats";
@@ -16,13 +17,12 @@ export function useWordExport(
     (format: ExportFormat) => {
       closeMenu();
       const { currentNote, effectiveBuiltinLabels, builtinLabelById, workspace } = latest.current;
-      const customLabels = workspace?.customLabels;
       void exportNoteToWord(format, {
         note: currentNote,
         editor: editorRef.current,
         effectiveBuiltinLabels,
         builtinLabelById,
-        customLabels: Array.isArray(customLabels) ? customLabels : [],
+        customLabels: customLabelsOf(workspace?.customLabels),
       });
     },
     [closeMenu, editorRef],

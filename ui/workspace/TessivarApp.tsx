@@ -14,6 +14,9 @@ import { NoteSection } from "../notes/NoteSection";
 import { NotesSection } from "../notes/NotesSection";
 import { useNotes } from "../notes/useNotes";
 import { usePopover } from "../notes/usePopover";
+import { PreviewPopup } from "../research/PreviewPopup";
+import { ResearchContent } from "../research/ResearchContent";
+import { useResearch } from "../research/useResearch";
 import { CentreColumn } from "./CentreColumn";
 import { FloatingLayers } from "./FloatingLayers";
 import { LeftSidebar } from "./LeftSidebar";
@@ -27,6 +30,7 @@ import { useWorkspace } from "./useWorkspace";
 export function TessivarApp() {
   const workspaceView = useWorkspace();
   const researchPanel = useResearchPanel();
+  const research = useResearch(researchPanel.researchPanelWidth);
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
   const exportWord = useWordExport(
@@ -52,6 +56,7 @@ export function TessivarApp() {
           <NoteSection
             notes={notes}
             researchPanel={researchPanel}
+            onCaseChip={research.lookupCase}
             exportMenu={<ExportMenu onChoose={exportWord} />}
             labelButtons={<LabelToolbar labels={labels} />}
             onLabelSpanClick={labels.onLabelSpanClick}
@@ -63,10 +68,11 @@ export function TessivarApp() {
       </CentreColumn>
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
-          <div className="scroll-area min-h-0 flex-1 overflow-y-auto px-3.5 pb-5" />
+          <ResearchContent research={research.research} graph={research.graph} />
         </ResearchPanel>
       )}
       <FloatingLayers
+        graphPreview={<PreviewPopup popup={research.popup} />}
         popover={
           <NotePopover
             popover={popover}

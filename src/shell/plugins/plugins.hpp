@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <string_view>
 
 #include "shell/plugin.hpp"
@@ -23,9 +24,16 @@ struct DialogOptions {
   DialogAnswerer answer;  // empty: real dialogs
 };
 
+// For a test build only: every request goes through a proxy, and only the certificate
+// authorities of a PEM file are trusted. Empty: direct connections and the system's trust store.
+struct HttpOptions {
+  std::string proxy_url;
+  std::string ca_file;
+};
+
 Plugin opener(OpenerOptions options);
 Plugin dialog(DialogOptions options = {});
 Plugin fs();
-Plugin http();
+Plugin http(const HttpOptions& options = {});
 
 }  // namespace shell::plugins

@@ -1,5 +1,6 @@
 // Small notes and pictures for the export tests.
 import type { ExportLabels } from "../../../ui/export/labels";
+import { customLabelsOf } from "../../../ui/labels/labelRecords";
 import { defaultBuiltinLabels, type Label, type Note } from "../../../ui/workspace/record";
 
 export const imageBox = (id: string, source: string) =>
@@ -13,7 +14,7 @@ export function exportLabels(
   return {
     effectiveBuiltinLabels: builtinLabels,
     builtinLabelById: new Map(builtinLabels.map((label) => [label.id, label])),
-    customLabels,
+    customLabels: customLabelsOf(customLabels),
   };
 }
 

@@ -21,49 +21,13 @@ interface RunFormat {
   shading?: string;
 }
 
-const blockTags = new Set([
-  "ADDRESS",
-  "ARTICLE",
-  "ASIDE",
-  "BLOCKQUOTE",
-  "DD",
-  "DETAILS",
-  "DIV",
-  "DL",
-  "DT",
-  "FIELDSET",
-  "FIGCAPTION",
-  "FIGURE",
-  "FOOTER",
-  "FORM",
-  "H1",
-  "H2",
-  "H3",
-  "H4",
-  "H5",
-  "H6",
-  "HEADER",
-  "HR",
-  "LI",
-  "MAIN",
-  "NAV",
-  "OL",
-  "P",
-  "PRE",
-  "SECTION",
-  "TABLE",
-  "TR",
-  "UL",
-]);
-const skippedTags = new Set([
-  "SCRIPT",
-  "STYLE",
-  "TEMPLATE",
-  "HEAD",
-  "NOSCRIPT",
-  "IFRAME",
-  "OBJECT",
-]);
+const blockTags = new Set(
+  (
+    "ADDRESS ARTICLE ASIDE BLOCKQUOTE DD DETAILS DIV DL DT FIELDSET FIGCAPTION FIGURE FOOTER FORM H1 H2 " +
+    "H3 H4 H5 H6 HEADER HR LI MAIN NAV OL P PRE SECTION TABLE TR UL"
+  ).split(" "),
+);
+const skippedTags = new Set("SCRIPT STYLE TEMPLATE HEAD NOSCRIPT IFRAME OBJECT".split(" "));
 const headings: Record<string, (typeof HeadingLevel)[keyof typeof HeadingLevel]> = {
   H1: HeadingLevel.HEADING_1,
   H2: HeadingLevel.HEADING_2,

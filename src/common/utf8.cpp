@@ -1,9 +1,12 @@
-#include "shell/utf8.hpp"
+#include "common/utf8.hpp"
 
-namespace shell {
+#include <glib.h>
+
+namespace common {
 namespace {
 
-// Length of the well-formed sequence starting at i, or 0 (Unicode's maximal-subpart rule).
+// Length of the well-formed sequence starting at i, or 0. Written out because utf8_lossy must
+// replace each maximal ill-formed subpart by one U+FFFD, which GLib's own repair does not.
 std::size_t valid_sequence_length(std::string_view s, std::size_t i, std::size_t& consumed) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char lead = byte(i);
@@ -42,6 +45,19 @@ std::size_t utf8_sequence_length(std::string_view bytes) {
   return bytes.empty() ? 0 : valid_sequence_length(bytes, 0, consumed);
 }
 
+std::size_t valid_utf8_prefix(std::string_view bytes) {
+  std::size_t valid = 0;
+  for (;;) {
+    const gchar* end = nullptr;
+    const auto rest = static_cast<gssize>(bytes.size() - valid);
+    if (g_utf8_validate_len(bytes.data() + valid, rest, &end)) return bytes.size();
+    valid = static_cast<std::size_t>(end - bytes.data());
+    // GLib stops at a NUL byte, which is well-formed UTF-8.
+    if (bytes[valid] != '\0') return valid;
+    ++valid;
+  }
+}
+
 std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -60,4 +76,4 @@ std::string utf8_lossy(std::string_view bytes) {
   return out;
 }
 
-}  // namespace shell
+}  // namespace common

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace shell {
+namespace common {
 
 // The value of a hexadecimal digit of either case, or -1.
 constexpr int hex_digit_value(char c) {
@@ -10,4 +10,4 @@ constexpr int hex_digit_value(char c) {
   return -1;
 }
 
-}  // namespace shell
+}  // namespace common

@@ -1,0 +1,44 @@
+// The case record as the interface reads it, and the shapes drawn from it.
+
+/** The service's JSON for one judgment; any truthy JSON value may arrive. */
+export type CaseRecord = Record<string, unknown>;
+
+export interface CitationRef {
+  id: string;
+  label: string;
+  url: string;
+  celex: string;
+}
+
+export interface CategoryEntry {
+  category: string;
+  value: string;
+}
+
+export type ExtraField =
+  | { key: string; label: string; kind: "categoryList"; items: CategoryEntry[] }
+  | { key: string; label: string; kind: "simpleList"; items: string[] }
+  | { key: string; label: string; kind: "text" | "json"; text: string };
+
+/** Present and neither null, false, 0 nor the empty text. */
+export const isSet = (value: unknown): boolean =>
+  value !== undefined && value !== null && value !== false && value !== 0 && value !== "";
+
+/** A non-null object; a list counts as one. */
+export const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null;
+
+/** A set member as text and trimmed, else the empty text. */
+export const setText = (value: unknown): string => (isSet(value) ? String(value).trim() : "");
+
+/** The first set member of `names`, as text and trimmed, else the empty text. */
+export function firstSetText(object: Record<string, unknown>, names: readonly string[]): string {
+  const name = names.find((candidate) => isSet(object[candidate]));
+  return name === undefined ? "" : String(object[name]).trim();
+}
+
+/** A record field as text when set, else the empty text (untrimmed). */
+export const fieldText = (record: CaseRecord | null, key: string): string => {
+  const value = record?.[key];
+  return isSet(value) ? String(value) : "";
+};

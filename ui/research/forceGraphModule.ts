@@ -1,0 +1,16 @@
+// The graph component comes from a heavy library, loaded the first time a graph is drawn.
+export type ForceGraph2D = (typeof import("react-force-graph-2d"))["default"];
+
+let loading: Promise<ForceGraph2D> | undefined;
+
+/** Loads the component once; a failed load is tried again at the next call. */
+export function loadForceGraph(): Promise<ForceGraph2D> {
+  loading ??= import("react-force-graph-2d").then(
+    (module) => module.default,
+    (error: unknown) => {
+      loading = undefined;
+      throw error;
+    },
+  );
+  return loading;
+}

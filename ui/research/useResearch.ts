@@ -1,0 +1,280 @@
+// State and handlers of the research panel, the citation graph and the preview popup.
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import type { ForceGraphMethods } from "react-force-graph-2d";
+import { openExternalUrl } from "../shell/opener";
+import { createCaseLawClient, type CaseLawClient, type ClientOptions } from "./caseLawClient";
+import { fieldText, type CaseRecord } from "./caseRecord";
+import { caseSourceOf, type CaseSource } from "./caseSource";
+import {
+  buildCitationGraph,
+  type CitationGraph,
+  type GraphLink,
+  type GraphNode,
+} from "./citationGraph";
+import { layoutCitationRing } from "./citationRing";
+import { errorMessage } from "./errorMessage";
+
+export type GraphMethods = ForceGraphMethods<GraphNode, GraphLink>;
+
+/** The drawn graph, and whether a fit waits for its component to finish loading. */
+export interface GraphHandle {
+  methods: GraphMethods | undefined;
+  boxDrawn: boolean;
+  fitWhenReady: boolean;
+}
+
+export interface PreviewTarget {
+  id?: unknown;
+  token?: unknown;
+}
+
+export interface ResearchView {
+  searchQuery: string;
+  caseRecord: CaseRecord | null;
+  caseSource: CaseSource;
+  caseLoading: boolean;
+  caseError: string;
+  fullTextOpen: boolean;
+  setSearchQuery(text: string): void;
+  submitSearch(event: { preventDefault(): void }): void;
+  lookupCase(reference: unknown): void;
+  toggleFullText(): void;
+  openExternal(url: string): void;
+}
+
+export interface GraphView {
+  caseRecord: CaseRecord | null;
+  caseSource: CaseSource;
+  layout: CitationGraph;
+  width: number;
+  graph: GraphHandle;
+  fitGraph(): void;
+  graphReady(): void;
+  previewCase(target: PreviewTarget): void;
+}
+
+export interface PopupView {
+  popupOpen: boolean;
+  popupLoading: boolean;
+  popupError: string;
+  popupRecord: CaseRecord | null;
+  popupSource: CaseSource;
+  popupFullTextOpen: boolean;
+  previewCase(target: PreviewTarget): void;
+  closePreview(): void;
+  togglePopupFullText(): void;
+}
+
+const fitDelayMs = 80;
+const fitDurationMs = 400;
+const fitPaddingPx = 56;
+
+function lookupIn(client: CaseLawClient, source: CaseSource) {
+  return source === "rechtspraak" ? client.fetchRechtspraakVerdict : client.fetchEurLexJudgment;
+}
+
+/** Opens an address with the system's handler; a refusal is not reported. */
+function openExternal(url: string) {
+  openExternalUrl(url).catch(() => undefined);
+}
+
+export function useResearch(researchPanelWidth: number, clientOptions?: ClientOptions) {
+  const [client] = useState(() => createCaseLawClient(clientOptions));
+
+  const [searchQuery, setSearchQuery] = useState("");
+  const [caseRecord, setCaseRecord] = useState<CaseRecord | null>(null);
+  const [caseSource, setCaseSource] = useState<CaseSource>("eurlex");
+  const [caseLoading, setCaseLoading] = useState(false);
+  const [caseError, setCaseError] = useState("");
+  const [fullTextOpen, setFullTextOpen] = useState(false);
+  const lookupSeq = useRef(0);
+
+  const lookupCase = useCallback(
+    (reference: unknown) => {
+      const text = String(reference ?? "").trim();
+      if (text === "") return;
+      const n = (lookupSeq.current += 1);
+      const isLatest = () => lookupSeq.current === n;
+      setCaseLoading(true);
+      setFullTextOpen(false);
+      setCaseError("");
+      const source = caseSourceOf(text);
+      setCaseSource(source);
+      lookupIn(
+        client,
+        source,
+      )(text)
+        .then(
+          (record) => {
+            if (isLatest()) setCaseRecord(record);
+          },
+          (error: unknown) => {
+            if (!isLatest()) return;
+            setCaseRecord(null);
+            setCaseError(errorMessage(error, "Failed to load case details."));
+          },
+        )
+        .finally(() => {
+          if (isLatest()) setCaseLoading(false);
+        });
+    },
+    [client],
+  );
+
+  const searchQueryRef = useRef(searchQuery);
+  searchQueryRef.current = searchQuery;
+  const submitSearch = useCallback(
+    (event: { preventDefault(): void }) => {
+      event.preventDefault();
+      const query = searchQueryRef.current.trim();
+      if (query !== "") lookupCase(query);
+    },
+    [lookupCase],
+  );
+  const toggleFullText = useCallback(() => setFullTextOpen((open) => !open), []);
+
+  const [popupOpen, setPopupOpen] = useState(false);
+  const [popupLoading, setPopupLoading] = useState(false);
+  const [popupError, setPopupError] = useState("");
+  const [popupRecord, setPopupRecord] = useState<CaseRecord | null>(null);
+  const [popupSource, setPopupSource] = useState<CaseSource>("eurlex");
+  const [popupFullTextOpen, setPopupFullTextOpen] = useState(false);
+  const popupSeq = useRef(0);
+
+  const previewCase = useCallback(
+    (target: PreviewTarget) => {
+      const chosen =
+        fieldText(target as CaseRecord, "token") || fieldText(target as CaseRecord, "id");
+      const reference = chosen.trim();
+      if (reference === "") return;
+      const n = (popupSeq.current += 1);
+      const isLatest = () => popupSeq.current === n;
+      setPopupOpen(true);
+      setPopupLoading(true);
+      setPopupFullTextOpen(false);
+      setPopupError("");
+      setPopupRecord(null);
+      const source = caseSourceOf(reference);
+      setPopupSource(source);
+      lookupIn(
+        client,
+        source,
+      )(reference)
+        .then(
+          (record) => {
+            if (isLatest()) setPopupRecord(record);
+          },
+          (error: unknown) => {
+            if (isLatest())
+              setPopupError(errorMessage(error, "Failed to load case details for this node."));
+          },
+        )
+        .finally(() => {
+          if (isLatest()) setPopupLoading(false);
+        });
+    },
+    [client],
+  );
+  const closePreview = useCallback(() => {
+    setPopupOpen(false);
+    setPopupFullTextOpen(false);
+  }, []);
+  const togglePopupFullText = useCallback(() => setPopupFullTextOpen((open) => !open), []);
+
+  const citationGraph = useMemo(
+    () => buildCitationGraph(caseRecord, caseSource),
+    [caseRecord, caseSource],
+  );
+  const layout = useMemo(
+    () => layoutCitationRing(citationGraph, researchPanelWidth),
+    [citationGraph, researchPanelWidth],
+  );
+
+  const graph = useRef<GraphHandle>({ methods: undefined, boxDrawn: false, fitWhenReady: false });
+  const fitGraph = useCallback(() => {
+    graph.current.methods?.zoomToFit(fitDurationMs, fitPaddingPx);
+  }, []);
+  // A fit that came while the component was still loading runs once it is drawn.
+  const graphReady = useCallback(() => {
+    if (!graph.current.fitWhenReady) return;
+    graph.current.fitWhenReady = false;
+    setTimeout(fitGraph, fitDelayMs);
+  }, [fitGraph]);
+
+  const celex = fieldText(caseRecord, "celex");
+  const nodeCount = layout.nodes.length;
+  useEffect(() => {
+    if (caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
+    const timer = setTimeout(() => {
+      const handle = graph.current;
+      if (handle.methods) fitGraph();
+      else if (handle.boxDrawn) handle.fitWhenReady = true;
+    }, fitDelayMs);
+    return () => clearTimeout(timer);
+  }, [celex, caseSource, researchPanelWidth, nodeCount, fitGraph]);
+
+  const research: ResearchView = useMemo(
+    () => ({
+      searchQuery,
+      caseRecord,
+      caseSource,
+      caseLoading,
+      caseError,
+      fullTextOpen,
+      setSearchQuery,
+      submitSearch,
+      lookupCase,
+      toggleFullText,
+      openExternal,
+    }),
+    [
+      searchQuery,
+      caseRecord,
+      caseSource,
+      caseLoading,
+      caseError,
+      fullTextOpen,
+      submitSearch,
+      lookupCase,
+      toggleFullText,
+    ],
+  );
+  const graphView: GraphView = useMemo(
+    () => ({
+      caseRecord,
+      caseSource,
+      layout,
+      width: researchPanelWidth,
+      graph: graph.current,
+      fitGraph,
+      graphReady,
+      previewCase,
+    }),
+    [caseRecord, caseSource, layout, researchPanelWidth, fitGraph, graphReady, previewCase],
+  );
+  const popup: PopupView = useMemo(
+    () => ({
+      popupOpen,
+      popupLoading,
+      popupError,
+      popupRecord,
+      popupSource,
+      popupFullTextOpen,
+      previewCase,
+      closePreview,
+      togglePopupFullText,
+    }),
+    [
+      popupOpen,
+      popupLoading,
+      popupError,
+      popupRecord,
+      popupSource,
+      popupFullTextOpen,
+      previewCase,
+      closePreview,
+      togglePopupFullText,
+    ],
+  );
+  return { research, graph: graphView, popup, lookupCase };
+}
