@@ -113,6 +113,8 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
     setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
+    /** The driver's process; the application runs as its child. */
+    driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {
