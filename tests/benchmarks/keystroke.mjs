@@ -1,8 +1,8 @@
 // Keystroke benchmark: in the real window, the time from a key press in a note to the next frame
-// after the editor has handled it and saved the body, over 200 keystrokes, for a small note and
-// for a note holding 10 MB of pasted images in a workspace of 40 notes; beside the same keystrokes
-// in a bare content-editable element with no handlers in the same window (the floor). Run after
-// a build, under a display:
+// after the editor has handled it and saved the body, over 200 keystrokes, for a small note, for
+// a note holding 10 MB of pasted images in a workspace of 40 notes and for a note holding 900
+// label spans; beside the same keystrokes in a bare content-editable element with no handlers in
+// the same window (the floor). Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/keystroke.mjs [keystrokes]
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -103,6 +103,22 @@ async function measure(name, noteCount, body) {
 
 const images = Array.from({ length: 4 }, (_, i) => imageBox(i, noisePng(800, 781)));
 const imageBody = `<p>Images follow.</p>${images.join("")}<p>End.</p>`;
+const tint = "border-radius: 4px; padding: 0px 4px; -webkit-box-decoration-break: clone;";
+const builtinSpan = (text) =>
+  `<span class="inline-tag-custom" contenteditable="false" data-label-type="builtin" data-builtin-label="rule" ` +
+  `data-label-name="Rule" title="Label: Rule" style="background: rgba(30, 107, 30, 0.18); color: rgb(17, 17, 17); ` +
+  `font-weight: 500; ${tint}">${text}</span>`;
+const customSpan = (text) =>
+  `<span class="inline-tag-custom" contenteditable="false" data-custom-label="lbl-bench" data-custom-label-name="Ratio" ` +
+  `title="Label: Ratio" style="background: rgba(18, 52, 86, 0.14); color: rgb(18, 52, 86); font-weight: 600; ${tint}">${text}</span>`;
+const labelBody =
+  Array.from(
+    { length: 300 },
+    (_, i) =>
+      `<p>Passage ${i}: ${builtinSpan(`a rule ${customSpan("with a ratio")}`)} and ${customSpan("a ratio")}.</p>`,
+  ).join("") + "<p>End.</p>";
+
 console.log(`${keystrokes} keystrokes each; images body ${(imageBody.length / 1e6).toFixed(1)} MB`);
 await measure("(a) small note", 1, "<p>A small note.</p>");
 await measure("(b) 10 MB of images, 40 notes", 40, imageBody);
+await measure("(c) 900 label spans, nested ones among them", 1, labelBody);
