@@ -29,13 +29,18 @@ function workspace(noteCount, body) {
   return { version: 3, notes, activeNoteId: "note-0" };
 }
 
-// Records, for every key press, the time to the frame after the input event's handlers.
+// Records, for every key press, the time to the frame after the input event's handlers, and the
+// time the input event's handlers themselves take (the editor's save and the redraw it causes).
 const probe = `
   window.__latencies = [];
+  window.__handling = [];
   let pressed = 0;
+  let inputStart = 0;
   document.addEventListener("keydown", () => { pressed = performance.now(); }, true);
+  window.addEventListener("input", () => { inputStart = performance.now(); }, true);
   document.addEventListener("input", () => {
     const start = pressed;
+    window.__handling.push(performance.now() - inputStart);
     requestAnimationFrame(() => window.__latencies.push(performance.now() - start));
   });
   return null;`;
@@ -47,6 +52,7 @@ async function typeInto(app, selector) {
      getSelection().selectAllChildren(target);
      getSelection().collapseToEnd();
      window.__latencies = [];
+     window.__handling = [];
      return null;`,
     selector,
   );
@@ -57,7 +63,10 @@ async function typeInto(app, selector) {
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   execFileSync("xdotool", ["type", "--delay", "40", "a".repeat(keystrokes)]);
   await app.waitFor(`return window.__latencies.length >= ${keystrokes}`, 120000);
-  return app.run("return window.__latencies");
+  return {
+    frame: median(await app.run("return window.__latencies")),
+    handling: median(await app.run("return window.__handling")),
+  };
 }
 
 async function measure(name, noteCount, body) {
@@ -70,7 +79,7 @@ async function measure(name, noteCount, body) {
     await app.navigate();
     await app.waitFor("return document.querySelector('.editor-area') !== null", 60000);
     await app.run(probe);
-    const editor = median(await typeInto(app, ".editor-area"));
+    const editor = await typeInto(app, ".editor-area");
     // The floor: the same body in a bare element over the page, no handlers of the application's.
     await app.run(
       `const bare = document.createElement("div");
@@ -81,9 +90,10 @@ async function measure(name, noteCount, body) {
        document.body.append(bare);
        return null;`,
     );
-    const floor = median(await typeInto(app, "#bare"));
+    const floor = await typeInto(app, "#bare");
     console.log(
-      `${name}: median ${editor.toFixed(2)} ms per keystroke, floor ${floor.toFixed(2)} ms, ratio ${(editor / floor).toFixed(2)}`,
+      `${name}: key to frame ${editor.frame.toFixed(1)} ms (floor ${floor.frame.toFixed(1)} ms, ratio ${(editor.frame / floor.frame).toFixed(2)}); ` +
+        `input handling ${editor.handling.toFixed(1)} ms (floor ${floor.handling.toFixed(1)} ms)`,
     );
   } finally {
     await app.close();

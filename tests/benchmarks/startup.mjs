@@ -7,11 +7,12 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [runs] [--note]
 // With --note every run starts with one note open; without, on a first start.
 import { spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
+import { processTree } from "./processMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");
@@ -101,25 +102,6 @@ function readProcess(pid) {
   }
 }
 
-function processTree(pid) {
-  const all = readdirSync("/proc")
-    .filter((entry) => /^\d+$/.test(entry))
-    .map((entry) => readProcess(Number(entry)))
-    .filter(Boolean);
-  const tree = all.filter((process) => process.pid === pid);
-  const members = new Set([pid]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const process of all)
-      if (members.has(process.parent) && !members.has(process.pid)) {
-        members.add(process.pid);
-        tree.push(process);
-        grew = true;
-      }
-  }
-  return tree;
-}
-
 // One name per kind of process, the same for WebKit and Chromium where the job is the same.
 function kindOf(process, rootPid) {
   if (process.pid === rootPid) return "UI";
@@ -137,7 +119,7 @@ function kindOf(process, rootPid) {
 
 function pssByKind(rootPid) {
   const kinds = {};
-  for (const process of processTree(rootPid)) {
+  for (const process of processTree(rootPid).map(readProcess).filter(Boolean)) {
     try {
       const rollup = readFileSync(`/proc/${process.pid}/smaps_rollup`, "utf8");
       const kiB = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
@@ -174,8 +156,7 @@ async function measure(command, commandArgs, env) {
     const total = Object.values(kinds).reduce((sum, kiB) => sum + kiB, 0);
     return { startupMs: renderedAt - started, pss: { total, ...kinds } };
   } finally {
-    const tree = processTree(child.pid);
-    for (const { pid } of tree)
+    for (const pid of processTree(child.pid))
       try {
         process.kill(pid, "SIGKILL");
       } catch {

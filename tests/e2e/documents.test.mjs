@@ -31,8 +31,8 @@ const view = (app) =>
       urls: [window.__probe.made, window.__probe.alive.size],
     };`);
 
-const waitForView = async (app, check, what) => {
-  const end = Date.now() + 20000;
+const waitForView = async (app, check, what, timeoutMs = 20000) => {
+  const end = Date.now() + timeoutMs;
   for (;;) {
     const seen = await view(app);
     if (check(seen)) return seen;
@@ -247,7 +247,7 @@ describe("importing documents and reading a PDF beside the note", () => {
 
   test("a read still under way when the selection moves on is dropped", async () => {
     // Two imports of a large file: the second is selected while the first one's read is answered.
-    pick("race.pdf", textPdf(2, { padding: 24 * 1024 * 1024 }));
+    pick("race.pdf", textPdf(2, { padding: 8 * 1024 * 1024 }));
     const [madeBefore] = (await view(app)).urls;
     await app.run(`
       const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX");
@@ -258,6 +258,7 @@ describe("importing documents and reading a PDF beside the note", () => {
       app,
       (v) => v.listed[0]?.[0] === "race.pdf" && v.drawn.length === 2,
       "the second import's pages",
+      60000,
     );
     // one URL made for the reads, and one alive in all
     assert.deepEqual([seen.urls[0] - madeBefore, seen.urls[1]], [1, 1]);

@@ -112,6 +112,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
     /** The driver's process; the application runs as its child. */
     driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
