@@ -128,6 +128,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
     /** The driver's process; the application runs as its child. */
     driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
@@ -142,6 +143,14 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         return result && result.value;
       }),
     waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
+    /** The text of the page's open alert, confirm or prompt, once one is open. */
+    promptText: (timeoutMs = 10000) =>
+      waitUntil(() => request("GET", `${session}/alert/text`), timeoutMs, "a prompt"),
+    answerPrompt: async (text) => {
+      await request("POST", `${session}/alert/text`, { text });
+      await request("POST", `${session}/alert/accept`, {});
+    },
+    dismissPrompt: () => request("POST", `${session}/alert/dismiss`, {}),
     /** The WebDriver id of the first element the selector finds. */
     find: async (selector) =>
       Object.values(
@@ -233,8 +242,8 @@ export async function waitForStored(home, check) {
 }
 
 /** A session in `home` whose window shows the loaded workspace. */
-export async function openApp(home) {
-  const app = await startSession({ home });
+export async function openApp(home, options = {}) {
+  const app = await startSession({ ...options, home });
   await app.navigate();
   await app.waitFor("return document.querySelector('.tessivar-root') !== null");
   return app;
