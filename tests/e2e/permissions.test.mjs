@@ -15,7 +15,6 @@ const outcome = (app, call) =>
 describe("the permission table in the real window", () => {
   let app;
   before(async () => {
-    // The system knows no handler for web addresses.
     app = await startOnStartPage({ webHandler: webHandlerEnv() });
   });
   after(() => app.close());
@@ -72,7 +71,8 @@ describe("the permission table in the real window", () => {
   test("hands the system launcher's failure to the page", async () => {
     const [how, text] = await outcome(
       app,
-      "window.__SHELL__.opener.openUrl('https://eur-lex.europa.eu/')",
+      // No handler for tel: addresses is installed here, so the system's launcher fails.
+      "window.__SHELL__.opener.openUrl('tel:+31201234567')",
     );
     assert.equal(how, "rejected");
     assert.equal(text, "Operation not supported");

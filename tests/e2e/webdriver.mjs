@@ -1,15 +1,6 @@
 // A small WebDriver client for driving the real application through WebKitWebDriver.
 import { execFileSync, spawn } from "node:child_process";
-import {
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readdirSync,
-  readFileSync,
-  rmSync,
-  symlinkSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -250,23 +241,13 @@ export async function openApp(home, options = {}) {
 }
 
 /**
- * An environment in which the system knows no application but, when given, `program` (called
- * with the address as its one argument) as the handler for web addresses, so what the application
- * hands to the system is observed, or fails, the same way on every machine. Pass `env` to a
+ * An environment in which `program`, when given, is the system's default handler for web
+ * addresses (called with the address as its one argument), so what the application hands to the
+ * system is observed the same way on every machine. Pass `env` to a
  * session; `remove` when done.
  */
 export function webHandlerEnv(program) {
   const root = mkdtempSync(join(tmpdir(), "tessivar-handler-"));
-  const systemDirs = (process.env.XDG_DATA_DIRS || "/usr/local/share:/usr/share").split(":");
-  const dataDirs = systemDirs.map((dir, index) => {
-    // The system's data without its applications.
-    const copy = join(root, `system-${index}`);
-    mkdirSync(copy);
-    if (existsSync(dir))
-      for (const entry of readdirSync(dir))
-        if (entry !== "applications") symlinkSync(join(dir, entry), join(copy, entry));
-    return copy;
-  });
   mkdirSync(join(root, "data/applications"), { recursive: true });
   mkdirSync(join(root, "config"), { recursive: true });
   if (program) {
@@ -283,7 +264,6 @@ export function webHandlerEnv(program) {
   }
   return {
     env: {
-      XDG_DATA_DIRS: dataDirs.join(":"),
       XDG_DATA_HOME: join(root, "data"),
       XDG_CONFIG_HOME: join(root, "config"),
     },
