@@ -61,12 +61,15 @@ GObjectPtr<WebKitUserContentManager> content_manager(Runtime& runtime,
   return manager;
 }
 
-WebKitSettings* view_settings(const WindowConfig& window, const RunOptions& options) {
-  return webkit_settings_new_with_settings(
+WebKitSettings* view_settings(const WindowConfig& window, const RunOptions& options,
+                              Renderer renderer) {
+  WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", window.devtools.value_or(false) ? TRUE : FALSE,
       "enable-javascript", window.javascript ? TRUE : FALSE, "javascript-can-access-clipboard",
       TRUE, "enable-write-console-messages-to-stdout", options.console_to_stdout ? TRUE : FALSE,
       nullptr);
+  apply_renderer(settings, renderer);
+  return settings;
 }
 
 void close_now(Runtime& runtime) {
@@ -79,7 +82,8 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 }
 
 GtkWidget* make_view(Runtime& runtime, WebKitUserContentManager* manager) {
-  GObjectPtr<WebKitSettings> settings(view_settings(runtime.context.window, runtime.options));
+  GObjectPtr<WebKitSettings> settings(
+      view_settings(runtime.context.window, runtime.options, runtime.renderer));
   return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", runtime.web_context.get(),
                                  "user-content-manager", manager, "settings", settings.get(),
                                  "is-controlled-by-automation",
@@ -202,7 +206,10 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
     if (plugin.page_gone) runtime.page_gone.push_back(std::move(plugin.page_gone));
   }
 
+  runtime.renderer = choose_renderer(has_render_node(options.gpu_device_dir));
   runtime.web_context.reset(webkit_web_context_new());
+  // The web process parses what the user brings in: it runs confined, with no extra paths.
+  webkit_web_context_set_sandbox_enabled(runtime.web_context.get(), TRUE);
   register_asset_scheme(runtime);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(runtime.web_context.get(), TRUE);

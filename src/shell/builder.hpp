@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "shell/command.hpp"
 #include "shell/context.hpp"
 #include "shell/plugin.hpp"
+#include "shell/renderer.hpp"
 
 namespace shell {
 
@@ -31,6 +33,7 @@ struct RunOptions {
   bool automation = false;  // driven by WebDriver: no start page, views made for the session
   std::vector<std::string> extra_page_scripts;  // injected after the shell's own
   bool console_to_stdout = false;
+  std::filesystem::path gpu_device_dir = shell::gpu_device_dir;  // where to look for a render node
 };
 
 class Builder {

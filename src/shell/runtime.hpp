@@ -33,6 +33,7 @@ struct Runtime {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
   GObjectPtr<WebKitWebContext> web_context;
+  Renderer renderer;
   FileAllowance file_allowance;
   PluginHost host;
   PointerPress last_press;

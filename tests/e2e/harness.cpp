@@ -6,6 +6,7 @@
 //   --version TEXT            version text handed to the context builder
 //   --script FILE             a page script added after the shell's own (repeatable)
 //   --console                 page console messages to standard output
+//   --gpu-device-dir DIR      where to look for a GPU render node in place of /dev/dri
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
 //                             JSON value (repeatable); a dialog with no answer gives null
 //   --http-proxy URL          every HTTP client request goes through this proxy
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
       options.run.automation = true;
     } else if (flag == "--console") {
       options.run.console_to_stdout = true;
+    } else if (flag == "--gpu-device-dir" && has_value) {
+      options.run.gpu_device_dir = argv[++i];
     } else if (flag == "--context-stack" && has_value) {
       options.context_stack = std::strtoull(argv[++i], nullptr, 10);
     } else if (flag == "--dev-url" && has_value) {

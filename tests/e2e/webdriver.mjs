@@ -114,6 +114,8 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     windowRect: () => request("GET", `${session}/window/rect`),
     /** The web view as a PNG, Base64. */
     screenshot: () => request("GET", `${session}/screenshot`),
+    /** The driver's process; the application runs as its child. */
+    driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
     run: (body, ...args) =>
       request("POST", `${session}/execute/async`, {

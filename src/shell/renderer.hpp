@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+typedef struct _WebKitSettings WebKitSettings;
+
+namespace shell {
+
+// Where the kernel lists the GPU's device nodes.
+inline constexpr const char* gpu_device_dir = "/dev/dri";
+
+// True when the folder holds a render node (renderD*), the device a GPU renderer draws through.
+bool has_render_node(const std::filesystem::path& device_dir);
+
+struct Renderer {
+  bool gpu = true;  // false: the page is drawn on the CPU, with no GL at all
+};
+
+// Without a render node WebKit would composite every frame through a software GL driver, which
+// costs start-up time and memory and gains nothing: draw on the CPU instead. Turns WebKit's
+// DMA-BUF renderer off unless the environment already says otherwise; call it before any web
+// context exists, since the web processes inherit the environment.
+Renderer choose_renderer(bool render_node);
+
+// Gives a view's settings the renderer: the CPU one never composites through GL; the GPU one
+// keeps WebKit's defaults.
+void apply_renderer(WebKitSettings* settings, Renderer renderer);
+
+}  // namespace shell
