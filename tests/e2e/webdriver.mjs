@@ -238,8 +238,8 @@ export const selectInEditor = (app, text) =>
   );
 
 /** A session in `home` whose window shows the loaded workspace. */
-export async function openApp(home) {
-  const app = await startSession({ home });
+export async function openApp(home, options = {}) {
+  const app = await startSession({ ...options, home });
   await app.navigate();
   await app.waitFor("return document.querySelector('.tessivar-root') !== null");
   return app;
