@@ -1,8 +1,8 @@
 // Keystroke benchmark: in the real window, the time from a key press in a note to the next frame
-// after the editor has handled it and saved the body, over 200 keystrokes, for a small note and
-// for a note holding 10 MB of pasted images in a workspace of 40 notes; beside the same keystrokes
-// in a bare content-editable element with no handlers in the same window (the floor). Run after
-// a build, under a display:
+// after the editor has handled it and saved the body, over 200 keystrokes, for a small note, for
+// a note holding 10 MB of pasted images in a workspace of 40 notes and for a note holding 900
+// label spans; beside the same keystrokes in a bare content-editable element with no handlers in
+// the same window (the floor). Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/keystroke.mjs [keystrokes]
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -29,13 +29,18 @@ function workspace(noteCount, body) {
   return { version: 3, notes, activeNoteId: "note-0" };
 }
 
-// Records, for every key press, the time to the frame after the input event's handlers.
+// Records, for every key press, the time to the frame after the input event's handlers, and the
+// time the input event's handlers themselves take (the editor's save and the redraw it causes).
 const probe = `
   window.__latencies = [];
+  window.__handling = [];
   let pressed = 0;
+  let inputStart = 0;
   document.addEventListener("keydown", () => { pressed = performance.now(); }, true);
+  window.addEventListener("input", () => { inputStart = performance.now(); }, true);
   document.addEventListener("input", () => {
     const start = pressed;
+    window.__handling.push(performance.now() - inputStart);
     requestAnimationFrame(() => window.__latencies.push(performance.now() - start));
   });
   return null;`;
@@ -47,6 +52,7 @@ async function typeInto(app, selector) {
      getSelection().selectAllChildren(target);
      getSelection().collapseToEnd();
      window.__latencies = [];
+     window.__handling = [];
      return null;`,
     selector,
   );
@@ -57,7 +63,10 @@ async function typeInto(app, selector) {
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   execFileSync("xdotool", ["type", "--delay", "40", "a".repeat(keystrokes)]);
   await app.waitFor(`return window.__latencies.length >= ${keystrokes}`, 120000);
-  return app.run("return window.__latencies");
+  return {
+    frame: median(await app.run("return window.__latencies")),
+    handling: median(await app.run("return window.__handling")),
+  };
 }
 
 async function measure(name, noteCount, body) {
@@ -70,7 +79,7 @@ async function measure(name, noteCount, body) {
     await app.navigate();
     await app.waitFor("return document.querySelector('.editor-area') !== null", 60000);
     await app.run(probe);
-    const editor = median(await typeInto(app, ".editor-area"));
+    const editor = await typeInto(app, ".editor-area");
     // The floor: the same body in a bare element over the page, no handlers of the application's.
     await app.run(
       `const bare = document.createElement("div");
@@ -81,9 +90,10 @@ async function measure(name, noteCount, body) {
        document.body.append(bare);
        return null;`,
     );
-    const floor = median(await typeInto(app, "#bare"));
+    const floor = await typeInto(app, "#bare");
     console.log(
-      `${name}: median ${editor.toFixed(2)} ms per keystroke, floor ${floor.toFixed(2)} ms, ratio ${(editor / floor).toFixed(2)}`,
+      `${name}: key to frame ${editor.frame.toFixed(1)} ms (floor ${floor.frame.toFixed(1)} ms, ratio ${(editor.frame / floor.frame).toFixed(2)}); ` +
+        `input handling ${editor.handling.toFixed(1)} ms (floor ${floor.handling.toFixed(1)} ms)`,
     );
   } finally {
     await app.close();
@@ -93,6 +103,22 @@ async function measure(name, noteCount, body) {
 
 const images = Array.from({ length: 4 }, (_, i) => imageBox(i, noisePng(800, 781)));
 const imageBody = `<p>Images follow.</p>${images.join("")}<p>End.</p>`;
+const tint = "border-radius: 4px; padding: 0px 4px; -webkit-box-decoration-break: clone;";
+const builtinSpan = (text) =>
+  `<span class="inline-tag-custom" contenteditable="false" data-label-type="builtin" data-builtin-label="rule" ` +
+  `data-label-name="Rule" title="Label: Rule" style="background: rgba(30, 107, 30, 0.18); color: rgb(17, 17, 17); ` +
+  `font-weight: 500; ${tint}">${text}</span>`;
+const customSpan = (text) =>
+  `<span class="inline-tag-custom" contenteditable="false" data-custom-label="lbl-bench" data-custom-label-name="Ratio" ` +
+  `title="Label: Ratio" style="background: rgba(18, 52, 86, 0.14); color: rgb(18, 52, 86); font-weight: 600; ${tint}">${text}</span>`;
+const labelBody =
+  Array.from(
+    { length: 300 },
+    (_, i) =>
+      `<p>Passage ${i}: ${builtinSpan(`a rule ${customSpan("with a ratio")}`)} and ${customSpan("a ratio")}.</p>`,
+  ).join("") + "<p>End.</p>";
+
 console.log(`${keystrokes} keystrokes each; images body ${(imageBody.length / 1e6).toFixed(1)} MB`);
 await measure("(a) small note", 1, "<p>A small note.</p>");
 await measure("(b) 10 MB of images, 40 notes", 40, imageBody);
+await measure("(c) 900 label spans, nested ones among them", 1, labelBody);

@@ -3,10 +3,11 @@
 // interface in Chromium's app mode. Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [runs]
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, resolve } from "node:path";
+import { pssKiB } from "./processMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");
@@ -30,40 +31,6 @@ const probe = `(() => {
 })();`;
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function processTree(pid) {
-  const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      parents.set(Number(entry), ppid);
-    } catch {
-      // gone
-    }
-  }
-  const tree = new Set([pid]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const [child, parent] of parents)
-      if (tree.has(parent) && !tree.has(child)) (tree.add(child), (grew = true));
-  }
-  return [...tree];
-}
-
-function pssKiB(pid) {
-  let total = 0;
-  for (const member of processTree(pid)) {
-    try {
-      const rollup = readFileSync(`/proc/${member}/smaps_rollup`, "utf8");
-      total += Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
-    } catch {
-      // gone
-    }
-  }
-  return total;
-}
 
 async function measure(command, args, env, output) {
   const started = Date.now();

@@ -115,7 +115,7 @@ export async function startCaseService(answers) {
         res.end(body);
         answered.push(req.url);
       };
-      if (answer.delayMs) setTimeout(send, answer.delayMs);
+      if (answer.delayMs) setTimeout(send, answer.delayMs).unref();
       else send();
     },
   );

@@ -9,6 +9,8 @@
 //   --gpu-device-dir DIR      where to look for a GPU render node in place of /dev/dri
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
 //                             JSON value (repeatable); a dialog with no answer gives null
+//   --dialog-answer-file OP=FILE  answers dialog OP with the JSON that FILE holds at that moment
+//   --dialog-log FILE         appends each answered dialog as one JSON line {operation, args}
 //   --http-proxy URL          every HTTP client request goes through this proxy
 //   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
 #include <cstdio>
@@ -17,19 +19,45 @@
 #include <iostream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "lib/run.hpp"
 
 namespace {
 
-std::string read_text(const char* path) {
+std::string read_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+// OP=VALUE, split at the first "="; nothing when there is no "=".
+std::optional<std::pair<std::string, std::string>> operation_and_value(const std::string& option) {
+  const auto equals = option.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  return std::pair(option.substr(0, equals), option.substr(equals + 1));
+}
+
+struct DialogAnswers {
+  std::map<std::string, nlohmann::json, std::less<>> fixed;
+  std::map<std::string, std::string, std::less<>> from_file;
+  std::string log_path;
+
+  nlohmann::json answer(std::string_view operation, const nlohmann::json& args) const {
+    if (!log_path.empty()) {
+      std::ofstream log(log_path, std::ios::app);
+      log << nlohmann::json{{"operation", operation}, {"args", args}}.dump() << "\n";
+    }
+    if (const auto file = from_file.find(operation); file != from_file.end())
+      return nlohmann::json::parse(read_text(file->second), nullptr, false);
+    const auto found = fixed.find(operation);
+    return found == fixed.end() ? nlohmann::json() : found->second;
+  }
+};
 
 }  // namespace
 
@@ -37,7 +65,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   tessivar::StartupOptions options;
   std::string dev_url, version;
-  std::map<std::string, nlohmann::json, std::less<>> dialog_answers;
+  DialogAnswers dialogs;
+  bool answer_dialogs = false;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     const bool has_value = i + 1 < argc;
@@ -61,23 +90,32 @@ int main(int argc, char** argv) {
       options.http.proxy_url = argv[++i];
     } else if (flag == "--http-ca" && has_value) {
       options.http.ca_file = argv[++i];
-    } else if (flag == "--dialog-answer" && has_value) {
-      const std::string answer = argv[++i];
-      const auto equals = answer.find('=');
-      const auto value = nlohmann::json::parse(answer.substr(equals + 1), nullptr, false);
-      if (equals == std::string::npos || value.is_discarded()) {
-        std::cerr << "tessivar-harness: --dialog-answer takes OP=JSON\n";
+    } else if ((flag == "--dialog-answer" || flag == "--dialog-answer-file") && has_value) {
+      const auto option = operation_and_value(argv[++i]);
+      const auto value = option && flag == "--dialog-answer"
+                             ? nlohmann::json::parse(option->second, nullptr, false)
+                             : nlohmann::json();
+      if (!option || value.is_discarded()) {
+        std::cerr << "tessivar-harness: " << flag
+                  << " takes OP=" << (flag == "--dialog-answer" ? "JSON" : "FILE") << "\n";
         return 2;
       }
-      dialog_answers[answer.substr(0, equals)] = value;
-      options.dialog.answer = [&dialog_answers](std::string_view operation, const nlohmann::json&) {
-        const auto found = dialog_answers.find(operation);
-        return found == dialog_answers.end() ? nlohmann::json() : found->second;
-      };
+      if (flag == "--dialog-answer")
+        dialogs.fixed[option->first] = value;
+      else
+        dialogs.from_file[option->first] = option->second;
+      answer_dialogs = true;
+    } else if (flag == "--dialog-log" && has_value) {
+      dialogs.log_path = argv[++i];
+      answer_dialogs = true;
     } else {
       std::cerr << "tessivar-harness: unknown option " << flag << "\n";
       return 2;
     }
   }
+  if (answer_dialogs)
+    options.dialog.answer = [&dialogs](std::string_view operation, const nlohmann::json& args) {
+      return dialogs.answer(operation, args);
+    };
   return tessivar::start(options);
 }

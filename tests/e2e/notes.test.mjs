@@ -163,6 +163,40 @@ describe("notes and the editor in the real window", () => {
     assert.match(await editorHtml(app), /alpha<\/b> <br>\u200bsite\u200b/);
   });
 
+  test("the link popover closes on Escape and on a resize; a hovered link's title is stored", async () => {
+    await caretAtEnd(app);
+    await app.click(button("+ Link"));
+    assert.equal(await app.run("return document.querySelector('[aria-labelledby=tv-link-title]')"), null);
+
+    await selectInEditor(app, "alpha");
+    await app.click(button("+ Link"));
+    await app.type("input[type='url']", "https://example.org/case");
+    await app.click(button("Insert"));
+    await app.hover("a.inline-link");
+    assert.equal(
+      await app.run("return document.querySelector('a.inline-link').title"),
+      "Link: https://example.org/case",
+    );
+    await app.type(".editor-area", "!");
+    await waitForStored(home.home, (state) =>
+      state.notes.some((n) => n.bodyHtml.includes('title="Link: https://example.org/case"')),
+    );
+
+    const popoverShown = "return document.querySelector('.z-\\\\[120\\\\]') !== null";
+    await app.click("a.inline-link");
+    await app.waitFor(popoverShown);
+    await app.actions([
+      { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] },
+    ]);
+    assert.equal(await app.run(popoverShown), false);
+    await app.click("a.inline-link");
+    await app.waitFor(popoverShown);
+    const { width, height } = await app.windowRect();
+    await app.setWindowRect({ width: width - 100, height });
+    await app.waitFor(`${popoverShown} === false`);
+    await app.setWindowRect({ width, height });
+  });
+
   test("a pasted image is boxed, selected, moved and deleted; its text is not pasted", async () => {
     const png = join(home.home, "noise.png");
     writeFileSync(png, noisePng(120, 120));

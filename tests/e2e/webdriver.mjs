@@ -114,6 +114,7 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
     windowRect: () => request("GET", `${session}/window/rect`),
     /** The web view as a PNG, Base64. */
     screenshot: () => request("GET", `${session}/screenshot`),
+    setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
     /** The driver's process; the application runs as its child. */
     driverPid: driver.pid,
     /** Runs a function body in the page; an async body's result is awaited. */
@@ -128,6 +129,14 @@ async function openSession({ env = {}, args = [], home: keptHome }) {
         return result && result.value;
       }),
     waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
+    /** The text of the page's open alert, confirm or prompt, once one is open. */
+    promptText: (timeoutMs = 10000) =>
+      waitUntil(() => request("GET", `${session}/alert/text`), timeoutMs, "a prompt"),
+    answerPrompt: async (text) => {
+      await request("POST", `${session}/alert/text`, { text });
+      await request("POST", `${session}/alert/accept`, {});
+    },
+    dismissPrompt: () => request("POST", `${session}/alert/dismiss`, {}),
     /** The WebDriver id of the first element the selector finds. */
     find: async (selector) =>
       Object.values(

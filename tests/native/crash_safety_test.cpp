@@ -39,7 +39,7 @@ TEST_F(CrashSafety, AKilledSaveAlwaysLeavesOneWholeSavedState) {
         (void)dispatch_command("save_tessivar_state", json{{"state", state_of_round(round)}});
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 220));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 470));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,7 +1,52 @@
 import { EllipsisVertical } from "lucide-react";
+import { memo } from "react";
+import type { Note } from "../workspace/record";
 import { mergeClasses } from "../workspace/mergeClasses";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
+
+interface NoteEntryProps {
+  note: Note;
+  current: boolean;
+  selectNote: NotesView["selectNote"];
+  openNoteMenu: NotesView["openNoteMenu"];
+}
+
+/** Drawn again only when its note changes, so a keystroke redraws one entry. */
+const NoteEntry = memo(function NoteEntry({
+  note,
+  current,
+  selectNote,
+  openNoteMenu,
+}: NoteEntryProps) {
+  return (
+    <div
+      className={mergeClasses(
+        "flex items-start gap-1 rounded-lg pl-2.5 pr-1 py-1.5 transition-colors",
+        current ? "bg-[#e2e2df]" : "hover:bg-[#eaeae8]/70",
+      )}
+    >
+      <button
+        type="button"
+        onClick={() => selectNote(note.id)}
+        className="min-w-0 flex-1 text-left"
+      >
+        <span className="block truncate text-[12px] font-medium text-[#131313]">
+          {(typeof note.title === "string" && note.title) || "Untitled"}
+        </span>
+        <span className="block text-[10px] text-[#444]">{localDateTime(note.updatedAt)}</span>
+      </button>
+      <button
+        type="button"
+        aria-label="Note options"
+        onClick={(event) => openNoteMenu(note.id, event)}
+        className="mt-0.5 rounded p-1 text-[#666] hover:bg-[#dadad7] hover:text-[#111]"
+      >
+        <EllipsisVertical size={14} />
+      </button>
+    </div>
+  );
+});
 
 /** The sidebar's notes: "+ New" and one entry per note, newest first. */
 export function NotesSection({ notes }: { notes: NotesView }) {
@@ -22,32 +67,13 @@ export function NotesSection({ notes }: { notes: NotesView }) {
       </div>
       <div className="max-h-[35vh] space-y-0.5 overflow-y-auto">
         {notes.sortedNotes.map((note, index) => (
-          <div
+          <NoteEntry
             key={typeof note.id === "string" ? note.id : `unnamed-${index}`}
-            className={mergeClasses(
-              "flex items-start gap-1 rounded-lg pl-2.5 pr-1 py-1.5 transition-colors",
-              note.id === currentId ? "bg-[#e2e2df]" : "hover:bg-[#eaeae8]/70",
-            )}
-          >
-            <button
-              type="button"
-              onClick={() => notes.selectNote(note.id)}
-              className="min-w-0 flex-1 text-left"
-            >
-              <span className="block truncate text-[12px] font-medium text-[#131313]">
-                {(typeof note.title === "string" && note.title) || "Untitled"}
-              </span>
-              <span className="block text-[10px] text-[#444]">{localDateTime(note.updatedAt)}</span>
-            </button>
-            <button
-              type="button"
-              aria-label="Note options"
-              onClick={(event) => notes.openNoteMenu(note.id, event)}
-              className="mt-0.5 rounded p-1 text-[#666] hover:bg-[#dadad7] hover:text-[#111]"
-            >
-              <EllipsisVertical size={14} />
-            </button>
-          </div>
+            note={note}
+            current={note.id === currentId}
+            selectNote={notes.selectNote}
+            openNoteMenu={notes.openNoteMenu}
+          />
         ))}
       </div>
     </div>

@@ -34,8 +34,18 @@ export function linkAddress(typed: string): string {
   return /^https?:\/\//i.test(address) ? address : `https://${address}`;
 }
 
-/** The note's time of change in the user's locale, or nothing for an unreadable time. */
+// The fields `toLocaleString` shows, in one formatter made once: making one per call is slow.
+const dateTimeFormat = new Intl.DateTimeFormat(undefined, {
+  year: "numeric",
+  month: "numeric",
+  day: "numeric",
+  hour: "numeric",
+  minute: "numeric",
+  second: "numeric",
+});
+
+/** The note's time of change as the user's locale writes a date and time, or nothing. */
 export function localDateTime(iso: unknown): string {
   const time = typeof iso === "string" ? Date.parse(iso) : NaN;
-  return Number.isNaN(time) ? "" : new Date(time).toLocaleString();
+  return Number.isNaN(time) ? "" : dateTimeFormat.format(time);
 }

@@ -2,24 +2,22 @@ import { useCallback, useEffect, useState, type MutableRefObject } from "react";
 import { escapeHtml } from "../notes/text";
 import type { GraphNode } from "./citationGraph";
 import { graphHeight } from "./citationRing";
+import { hitRadius } from "./hitRadius";
 import { loadForceGraph, type ForceGraph2D } from "./forceGraphModule";
 import type { GraphMethods, GraphView } from "./useResearch";
 
-const caseHitRadius = 16;
 const linkColor = () => "rgba(0,0,0,0.1)";
-const citedHitRadius = 14;
 
 /** The tooltip is markup: the node's id is escaped so that it shows as plain text. */
 const nodeTooltip = (node: GraphNode) => escapeHtml(node.id);
 
-/** A hit area that keeps its size on the screen down to a zoom of 0.45 and shrinks below it. */
 function paintHitArea(
   node: GraphNode & { x?: number; y?: number },
   color: string,
   context: CanvasRenderingContext2D,
   scale: number,
 ) {
-  const radius = (node.group === 0 ? caseHitRadius : citedHitRadius) / Math.max(0.45, scale);
+  const radius = hitRadius(node.group, scale);
   context.fillStyle = color;
   context.beginPath();
   context.arc(node.x ?? 0, node.y ?? 0, radius, 0, 2 * Math.PI);

@@ -1,3 +1,7 @@
+import { SidePdfButton } from "../documents/SidePdfButton";
+import { SidePdfPanel } from "../documents/SidePdfPanel";
+import { UploadedDocuments } from "../documents/UploadedDocuments";
+import { useDocuments } from "../documents/useDocuments";
 import { ExportMenu } from "../export/ExportMenu";
 import { useWordExport } from "../export/useWordExport";
 import { LabelDialog } from "../labels/LabelDialog";
@@ -39,6 +43,12 @@ export function TessivarApp() {
     notes.exportMenu.closeExportMenu,
   );
   const labels = useLabels(workspaceView, notes.editor, popover);
+  const documents = useDocuments({
+    workspace: workspaceView.workspace,
+    updateWorkspace: workspaceView.updateWorkspace,
+    researchPanelOpen: researchPanel.researchPanelOpen,
+    researchPanelWidth: researchPanel.researchPanelWidth,
+  });
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
 
@@ -48,8 +58,12 @@ export function TessivarApp() {
       <ThemeStyle />
       <LeftSidebar>
         <NotesSection notes={notes} />
-        {/* uploaded documents, pushed to the bottom */}
-        <div className="mt-auto border-t border-[var(--tv-border)] px-3 py-3 text-[11px] text-[#444]" />
+        <UploadedDocuments
+          listedUploads={documents.listedUploads}
+          selectedUploadId={documents.selectedUploadId}
+          onImport={documents.importDocument}
+          onOpen={documents.openUpload}
+        />
       </LeftSidebar>
       <CentreColumn>
         {notes.currentNote ? (
@@ -59,12 +73,21 @@ export function TessivarApp() {
             onCaseChip={research.lookupCase}
             exportMenu={<ExportMenu onChoose={exportWord} />}
             labelButtons={<LabelToolbar labels={labels} />}
+            sidePdfButton={
+              <SidePdfButton
+                selectionIsPdf={documents.selectionIsPdf}
+                sidePdfShown={documents.sidePdfShown}
+                onShow={documents.showSidePdf}
+                onHide={documents.hideSidePdf}
+              />
+            }
             onLabelSpanClick={labels.onLabelSpanClick}
             labelName={labels.labelName}
           />
         ) : (
           <NoNoteOpen onCreate={notes.createNote} />
         )}
+        {documents.sidePdfShown && <SidePdfPanel {...documents} />}
       </CentreColumn>
       {researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>

@@ -8,14 +8,15 @@ import { caseServiceBaseUrl } from "../../../ui/research/services";
 
 type Service = Awaited<ReturnType<typeof startCaseService>>;
 
-describe("the client against the stand-in service", () => {
+describe("the client against the stand-in service", { timeout: 20000 }, () => {
   let service: Service;
   beforeAll(async () => {
-    service = await startCaseService(caseAnswers({ slowMs: 1500 }));
+    service = await startCaseService(caseAnswers({ slowMs: 6000 }));
   });
   afterAll(() => service.stop());
 
-  const client = () => createCaseLawClient({ timeoutMs: 400, fetch: service.get });
+  // Long enough for an answer on a busy machine, shorter than the slow records' wait.
+  const client = () => createCaseLawClient({ timeoutMs: 3000, fetch: service.get });
   const outcome = <T>(lookup: Promise<T>) =>
     lookup.then(
       (value) => ({ value }),

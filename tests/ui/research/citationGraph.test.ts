@@ -5,6 +5,7 @@ import {
   type CitationGraph,
 } from "../../../ui/research/citationGraph";
 import { layoutCitationRing } from "../../../ui/research/citationRing";
+import { hitRadius } from "../../../ui/research/hitRadius";
 
 describe("celexFromUrl", () => {
   it.each([
@@ -145,5 +146,18 @@ describe("layoutCitationRing", () => {
     graph.nodes[3] = { ...graph.nodes[3], id: "N0" };
     const laid = layoutCitationRing(graph, 420).nodes;
     expect([laid[3].fx, laid[3].fy]).toEqual([laid[1].fx, laid[1].fy]);
+  });
+});
+
+describe("hitRadius", () => {
+  it.each([
+    [0, 1, 16],
+    [1, 1, 14],
+    [1, 2, 14],
+    [1, 0.45, 14],
+    [1, 0.2, 6.2],
+    [0, 0.12, 4.3],
+  ] as const)("group %i at zoom %f reacts within %f px on the screen", (group, zoom, px) => {
+    expect(hitRadius(group, zoom) * zoom).toBeCloseTo(px, 1);
   });
 });

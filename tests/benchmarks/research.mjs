@@ -1,0 +1,103 @@
+// Case-law lookup benchmark: time from Enter in the research panel's search field to the EUR-Lex
+// view drawn with its citation graph, for a record with 45 citations and 300 KB of judgment text,
+// first from the stand-in service and then from the cache; beside a plain HTTPS GET of the same
+// record by Node in the same run (the floor). Run after a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/research.mjs [runs]
+import { Agent } from "node:https";
+import { caseAnswers, heavyCelex, mainCelex } from "../e2e/caseRecords.mjs";
+import { startCaseService } from "../e2e/caseService.mjs";
+import { startOnStartPage } from "../e2e/webdriver.mjs";
+
+const runs = Number(process.argv[2] ?? 5);
+const frameMs = 1000 / 60;
+const base = "https://caselaw.tessivar.app";
+
+// Resolves with the times from the next Enter to the view's heading in the page (committed) and
+// to the frame after the view and its graph are drawn (drawn).
+const probe = (celex) => `
+  window.__lookupTime = new Promise((done) => {
+    let pressed, committed;
+    const heading = () => document.querySelector(".tessivar-right-panel h2")?.textContent;
+    const watcher = new MutationObserver(() => {
+      if (pressed !== undefined && committed === undefined && heading() === ${JSON.stringify(celex)})
+        committed = performance.now() - pressed;
+    });
+    watcher.observe(document.body, { subtree: true, childList: true, characterData: true });
+    const onKey = (event) => {
+      if (event.key !== "Enter") return;
+      pressed = performance.now();
+      window.removeEventListener("keydown", onKey, true);
+    };
+    window.addEventListener("keydown", onKey, true);
+    const check = () => {
+      const canvas = document.querySelector(".tessivar-right-panel canvas");
+      if (committed !== undefined && canvas)
+        requestAnimationFrame(() => {
+          watcher.disconnect();
+          done({ committed, drawn: performance.now() - pressed });
+        });
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  });`;
+
+async function timedLookup(app, celex) {
+  await app.run(probe(celex));
+  await app.run("document.querySelector('.tessivar-right-panel input').select()");
+  await app.type(".tessivar-right-panel input", celex + "\uE007");
+  return app.run("return await window.__lookupTime");
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+const service = await startCaseService(caseAnswers());
+const app = await startOnStartPage({ args: service.harnessArgs });
+try {
+  const uncached = [];
+  const cached = [];
+  for (let run = 0; run < runs; run += 1) {
+    await app.navigate(); // a new page: empty caches
+    await app.waitFor("return document.querySelector('.tessivar-right-panel input') !== null");
+    uncached.push(await timedLookup(app, heavyCelex));
+    await timedLookup(app, mainCelex);
+    cached.push(await timedLookup(app, heavyCelex));
+  }
+  const floor = async (agent) => {
+    const times = [];
+    for (let run = 0; run < runs; run += 1) {
+      const started = performance.now();
+      const response = await service.get(`${base}/judgment/${heavyCelex}`, { agent });
+      JSON.parse(await response.text());
+      times.push(performance.now() - started);
+    }
+    return median(times);
+  };
+  const warm = new Agent({ keepAlive: true });
+  await floor(warm);
+  const floorWarm = await floor(warm);
+  const floorCold = await floor(undefined);
+  warm.destroy();
+  const body = (await (await service.get(`${base}/judgment/${heavyCelex}`)).text()).length;
+  const report = (name, times, goal) => {
+    const drawn = times.map((time) => time.drawn);
+    const committed = median(times.map((time) => time.committed));
+    console.log(
+      `Enter to the view with its graph, ${name}: ${ms(median(drawn))} (goal ≤ ${ms(goal)}; ` +
+        `in the page after ${ms(committed)}) runs ${drawn.map(ms).join(", ")}`,
+    );
+  };
+
+  console.log(
+    `record: 45 citations, ${(body / 1024).toFixed(0)} KiB of JSON; ${runs} runs, medians`,
+  );
+  console.log(
+    `floor, Node HTTPS GET + JSON.parse: ${ms(floorWarm)} on a kept connection, ` +
+      `${ms(floorCold)} on a new one`,
+  );
+  report("uncached", uncached, 2 * floorWarm + frameMs);
+  report("cached", cached, 2 * frameMs);
+} finally {
+  await app.close();
+  await service.stop();
+}

@@ -1,0 +1,73 @@
+import { describe, expect, test } from "vitest";
+import { decodeBase64 } from "../../../ui/documents/decodeBase64";
+import { pdfPageWidthFor, sidePdfWidthAt } from "../../../ui/documents/sidePdfGeometry";
+import { notPdfMessage, pdfBlobFrom } from "../../../ui/documents/storedPdf";
+
+describe("dragging the side PDF panel's handle", () => {
+  test.each([
+    // window, research panel (null: closed), pointer x, width
+    [1400, null, 300, 860],
+    [1400, null, 1200, 280],
+    [1400, null, 800, 598],
+    [800, 420, 0, 340],
+    [800, 420, 100, 280],
+    [800, 420, 700, 280],
+  ])("window %i, research panel %o, pointer at %i: %i px", (window, research, x, width) => {
+    expect(sidePdfWidthAt(window, x, research)).toBe(width);
+  });
+});
+
+describe("page width from the panel body", () => {
+  test.each([
+    [476, 460],
+    [476.9, 460],
+    [150, 200],
+    [216, 200],
+  ])("body %d px: pages %i px", (body, page) => {
+    expect(pdfPageWidthFor(body)).toBe(page);
+  });
+});
+
+describe("decodeBase64", () => {
+  const engineDecoder = (Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array })
+    .fromBase64;
+  const decoders = { "atob only": null, "native first": engineDecoder ?? null } as const;
+
+  test.each(Object.entries(decoders))("%s: the same bytes", (_, native) => {
+    const decode = (text: string) => decodeBase64(text, native ?? undefined);
+    expect(Array.from(decode(""))).toEqual([]);
+    expect(Array.from(decode("JVBERi0="))).toEqual([0x25, 0x50, 0x44, 0x46, 0x2d]);
+    expect(Array.from(decode("/+8A"))).toEqual([0xff, 0xef, 0x00]);
+    expect(Array.from(decode("QQ"))).toEqual([0x41]);
+  });
+
+  test("text the native decoder refuses gets atob's verdict and error", () => {
+    const refusing = () => {
+      throw new SyntaxError("native refusal");
+    };
+    expect(Array.from(decodeBase64("QQ", refusing))).toEqual([0x41]);
+    let atobError: unknown;
+    try {
+      atob("not base64!");
+    } catch (error) {
+      atobError = error;
+    }
+    expect(() => decodeBase64("not base64!", refusing)).toThrow((atobError as Error).message);
+  });
+});
+
+describe("the PDF header test", () => {
+  const base64 = (text: string) => btoa(text);
+
+  test("refuses five or more bytes that do not begin with %PDF-", () => {
+    expect(() => pdfBlobFrom(base64("PK\u0003\u0004 a docx"))).toThrow(notPdfMessage);
+    expect(() => pdfBlobFrom(base64("%pdf-1.4"))).toThrow(notPdfMessage);
+  });
+
+  test("passes a PDF and files under five bytes, typed as PDF", () => {
+    for (const text of ["%PDF-1.4\n", "", "%PD"]) {
+      const blob = pdfBlobFrom(base64(text));
+      expect([blob.type, blob.size]).toEqual(["application/pdf", text.length]);
+    }
+  });
+});

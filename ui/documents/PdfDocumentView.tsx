@@ -1,0 +1,73 @@
+// The document view: react-pdf's document with its pages drawn only near the visible part.
+import "react-pdf/dist/Page/AnnotationLayer.css";
+import "react-pdf/dist/Page/TextLayer.css";
+import workerUrl from "pdfjs-dist/build/pdf.worker.min.mjs?url";
+import { useCallback, useState, type ReactNode, type RefObject } from "react";
+import { Document, pdfjs } from "react-pdf";
+import { errorText } from "./errorText";
+import { askPdfPassword } from "./pdfPassword";
+import { PdfPages } from "./PdfPages";
+
+// Parsing runs in PDF.js's module worker, served as its own asset.
+pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+
+type PdfDocument = Parameters<NonNullable<Parameters<typeof Document>[0]["onLoadSuccess"]>>[0];
+
+export interface PdfDocumentViewProps {
+  file: string;
+  documentKey: string;
+  pageKeyPrefix: string;
+  pageCount: number | null;
+  pageWidth: number;
+  loading: ReactNode;
+  /** The box that scrolls the pages. */
+  scrollArea: RefObject<HTMLDivElement | null>;
+  onLoaded(pageCount: number): void;
+  onFailed(message: string): void;
+}
+
+const failedWith = (fallback: string, report: (message: string) => void) => (error: unknown) =>
+  report(errorText(error) || fallback);
+
+export function PdfDocumentView(props: PdfDocumentViewProps) {
+  const { onLoaded, onFailed } = props;
+  const [pdf, setPdf] = useState<PdfDocument | null>(null);
+
+  const loaded = useCallback(
+    (document: PdfDocument) => {
+      setPdf(document);
+      onLoaded(document.numPages);
+    },
+    [onLoaded],
+  );
+
+  // Internal links lead to a page's place, whether or not it is drawn.
+  const showPage = useCallback(
+    ({ pageNumber }: { pageNumber: number }) =>
+      props.scrollArea.current?.querySelector(`[data-page-slot="${pageNumber}"]`)?.scrollIntoView(),
+    [props.scrollArea],
+  );
+
+  return (
+    <Document
+      key={props.documentKey}
+      file={props.file}
+      loading={props.loading}
+      onLoadSuccess={loaded}
+      onLoadError={failedWith("Failed to load PDF file.", onFailed)}
+      onSourceError={failedWith("Invalid PDF data.", onFailed)}
+      onPassword={askPdfPassword}
+      onItemClick={showPage}
+    >
+      {pdf && props.pageCount ? (
+        <PdfPages
+          pdf={pdf}
+          pageCount={props.pageCount}
+          pageWidth={props.pageWidth}
+          pageKeyPrefix={props.pageKeyPrefix}
+          scrollArea={props.scrollArea}
+        />
+      ) : null}
+    </Document>
+  );
+}

@@ -1,0 +1,54 @@
+// The selected PDF's bytes as an object URL, read anew whenever the selected record changes.
+import { useEffect, useState } from "react";
+import { isInsideShell } from "../shell/core";
+import type { Upload } from "../workspace/record";
+import { errorText } from "./errorText";
+import { outsideShellPdfMessage, pdfBlobFrom, readStoredPdfText } from "./storedPdf";
+import { isPdfUpload } from "./uploads";
+
+export interface StoredPdf {
+  pdfUrl: string | null;
+  pdfError: string | null;
+  /** Reported by the viewer once the document is parsed. */
+  pdfPageCount: number | null;
+  setPdfError(error: string | null): void;
+  setPdfPageCount(count: number | null): void;
+}
+
+export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
+  const [pdfUrl, setPdfUrl] = useState<string | null>(null);
+  const [pdfError, setPdfError] = useState<string | null>(null);
+  const [pdfPageCount, setPdfPageCount] = useState<number | null>(null);
+
+  useEffect(() => {
+    setPdfPageCount(null);
+    setPdfError(null);
+    setPdfUrl(null);
+    if (!selectedUpload || !isPdfUpload(selectedUpload)) return;
+    if (!isInsideShell()) {
+      setPdfError(outsideShellPdfMessage);
+      return;
+    }
+    // Only the latest run may change the state; each run revokes the one URL it made.
+    let live = true;
+    let url: string | null = null;
+    const fail = (error: unknown) => {
+      if (live) setPdfError(errorText(error));
+    };
+    readStoredPdfText(selectedUpload.path).then((base64) => {
+      if (!live) return;
+      try {
+        url = URL.createObjectURL(pdfBlobFrom(base64));
+        setPdfUrl(url);
+      } catch (error) {
+        fail(error);
+      }
+    }, fail);
+    return () => {
+      live = false;
+      if (url !== null) URL.revokeObjectURL(url);
+    };
+  }, [selectedUpload]);
+
+  return { pdfUrl, pdfError, pdfPageCount, setPdfError, setPdfPageCount };
+}
