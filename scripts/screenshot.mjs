@@ -5,7 +5,7 @@ import { dirname, join, resolve } from "node:path";
 import { caseAnswers, mainCelex } from "../tests/e2e/caseRecords.mjs";
 import { startCaseService } from "../tests/e2e/caseService.mjs";
 import { textPdf } from "../tests/e2e/fixtures/pdfs.mjs";
-import { openApp, sleep, temporaryHome } from "../tests/e2e/webdriver.mjs";
+import { openApp, temporaryHome } from "../tests/e2e/webdriver.mjs";
 
 const output = resolve(process.argv[2] ?? "docs/screenshot.png");
 
@@ -38,7 +38,7 @@ function seededHome() {
       {
         id: "note-1",
         notebookId: "nb-default",
-        title: "Import licences and free movement",
+        title: "Import licences",
         bodyHtml: body,
         createdAt: time,
         updatedAt: time,
@@ -77,9 +77,6 @@ try {
     `return document.querySelector('.tessivar-right-panel h2')?.textContent === '${mainCelex}'`,
   );
   await app.run(`document.activeElement?.blur(); getSelection().removeAllRanges(); return null;`);
-  // The citation graph settles into its ring in a short animation.
-  await app.waitFor("return document.querySelector('.tessivar-right-panel canvas')?.width > 0");
-  await sleep(1500);
   mkdirSync(dirname(output), { recursive: true });
   writeFileSync(output, Buffer.from(await app.screenshot(), "base64"));
   console.log(`wrote ${output}`);
