@@ -130,6 +130,16 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), &runtime);
 }
 
+// Sends the page's network requests to a proxy address that nothing answers.
+void cut_network(WebKitWebContext* context) {
+  WebKitNetworkProxySettings* proxy =
+      webkit_network_proxy_settings_new("http://127.0.0.1:9", nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(
+      webkit_web_context_get_website_data_manager(context), WEBKIT_NETWORK_PROXY_MODE_CUSTOM,
+      proxy);
+  webkit_network_proxy_settings_free(proxy);
+}
+
 std::string random_token() {
   GCharPtr uuid(g_uuid_string_random());
   return uuid.get();
@@ -195,6 +205,10 @@ Builder& Builder::command_handler(CommandHandler handler) {
 }
 
 std::expected<void, std::string> Builder::run(AppContext context, RunOptions options) {
+  // The window's class (X11) and application id (Wayland) name the application, so the desktop
+  // matches the window with the entry of the same name.
+  g_set_prgname(context.identity.identifier.c_str());
+  gdk_set_program_class(context.identity.identifier.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return std::unexpected("cannot open the display");
 
   Runtime runtime{.context = std::move(context), .options = options};
@@ -210,6 +224,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   runtime.web_context.reset(webkit_web_context_new());
   // The web process parses what the user brings in: it runs confined, with no extra paths.
   webkit_web_context_set_sandbox_enabled(runtime.web_context.get(), TRUE);
+  if (options.offline) cut_network(runtime.web_context.get());
   register_asset_scheme(runtime);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(runtime.web_context.get(), TRUE);

@@ -34,6 +34,7 @@ struct RunOptions {
   std::vector<std::string> extra_page_scripts;  // injected after the shell's own
   bool console_to_stdout = false;
   std::filesystem::path gpu_device_dir = shell::gpu_device_dir;  // where to look for a render node
+  bool offline = false;  // every network request of the page fails, as on a machine with no network
 };
 
 class Builder {

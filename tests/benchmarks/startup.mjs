@@ -1,76 +1,182 @@
-// Start-up benchmark: time from process start to the first render of the interface in the real
-// window, and the memory (PSS) of the application's processes once settled, beside the same built
-// interface in Chromium's app mode. Run after a build, under a display:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [runs]
+// Start-up benchmark. Three windows, one after the other in each run: the floor (a bare WebKitGTK
+// window showing a tiny inline page, with the application's renderer decision), the application's
+// real window, and the same built interface in Chromium's app mode. For each: the time from
+// process start to the first drawn frame of the workspace, and the memory (PSS) of its processes
+// once settled, in total and per process; then the ratios, and the start bundle (what the start
+// page loads before any on-demand chunk). Run after a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [runs] [--note]
+// With --note every run starts with one note open; without, on a first start.
 import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { extname, join, resolve } from "node:path";
-import { pssKiB } from "./processMemory.mjs";
+import { extname, join, posix, resolve } from "node:path";
+import { brotliCompressSync } from "node:zlib";
+import { processTree } from "./processMemory.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");
+const bareWindow = join(root, "build/tests/benchmarks/bare_window");
 const dist = join(root, "build/ui/dist");
-const runs = Number(process.argv[2] ?? 5);
+const args = process.argv.slice(2);
+const withNote = args.includes("--note");
+const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 5);
 const settleMs = 3000;
 
-// Logs the moment the root element first holds content and a frame has been drawn.
+// The workspace every run starts from: a first start, or one note open.
+const noteText = "The referring court asks whether the directive precludes national rules";
+const state = withNote
+  ? {
+      version: 3,
+      notebooks: [{ id: "nb-default", name: "General" }],
+      notes: [
+        {
+          id: "note-bench",
+          notebookId: "nb-default",
+          title: "C-311/18 Facebook Ireland and Schrems",
+          bodyHtml: Array.from(
+            { length: 8 },
+            (_, i) =>
+              `<p>${noteText} ${i}. <span class="inline-tag-custom" data-label-type="builtin" ` +
+              `data-builtin-label="rule" data-label-name="Rule">Transfers require an adequate ` +
+              `level of protection.</span> The court then weighs the standard clauses.</p>`,
+          ).join(""),
+          createdAt: "2026-12-01T09:00:00.000Z",
+          updatedAt: "2026-12-01T09:30:00.000Z",
+        },
+      ],
+      activeNotebookId: "nb-default",
+      activeNoteId: "note-bench",
+      uploads: [],
+      customLabels: [],
+      editorFontSize: 16,
+    }
+  : null;
+
+// Logs "first-render <epoch ms>" at the first frame drawn with the workspace (and the note) shown.
 const probe = `(() => {
-  const drawn = () => document.getElementById("root")?.childElementCount > 0;
+  const shown = () => {
+    if (!document.querySelector(".tessivar-root")) return false;
+    ${withNote ? `return document.querySelector(".editor-area")?.textContent.includes(${JSON.stringify(noteText)});` : "return true;"}
+  };
   const report = () => requestAnimationFrame(() =>
     console.log("first-render " + (performance.timeOrigin + performance.now()).toFixed(1)));
   const watch = () => {
-    if (drawn()) return report();
+    if (shown()) return report();
     new MutationObserver((_, observer) => {
-      if (drawn()) { observer.disconnect(); report(); }
-    }).observe(document.documentElement, { childList: true, subtree: true });
+      if (shown()) { observer.disconnect(); report(); }
+    }).observe(document.documentElement, { childList: true, subtree: true, characterData: true });
   };
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", watch);
   else watch();
 })();`;
 
+// In Chromium the page gets the shell's two objects, answering the load with the same workspace.
+const fakeShell = `(() => {
+  const stored = ${JSON.stringify(state ?? {})};
+  window.__SHELL__ = {};
+  window.__SHELL_BRIDGE__ = {
+    invoke(name) {
+      if (name === "get_tessivar_state") return Promise.resolve(structuredClone(stored));
+      if (name === "save_tessivar_state") return Promise.resolve(null);
+      return Promise.reject("unknown command " + name);
+    },
+    onCloseRequested() {},
+  };
+})();`;
+
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-async function measure(command, args, env, output) {
+function readProcess(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    return {
+      pid,
+      name: stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")")),
+      parent: Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]),
+      // Chromium rewrites its command line as one text with spaces.
+      commandLine: readFileSync(`/proc/${pid}/cmdline`, "utf8").split(/[\0 ]/),
+    };
+  } catch {
+    return null; // gone
+  }
+}
+
+// One name per kind of process, the same for WebKit and Chromium where the job is the same.
+function kindOf(process, rootPid) {
+  if (process.pid === rootPid) return "UI";
+  if (process.name.startsWith("WebKitWebProces")) return "web";
+  if (process.name.startsWith("WebKitNetworkPr")) return "network";
+  if (process.name === "bwrap" || process.name === "xdg-dbus-proxy") return "sandbox";
+  const type = process.commandLine.find((arg) => arg.startsWith("--type="))?.slice(7);
+  if (!type) return "other";
+  if (type === "renderer") return "web";
+  if (type === "gpu-process") return "gpu";
+  if (process.commandLine.some((arg) => arg.includes("network.mojom.NetworkService")))
+    return "network";
+  return type === "utility" || type === "zygote" ? type : "other";
+}
+
+function pssByKind(rootPid) {
+  const kinds = {};
+  for (const process of processTree(rootPid).map(readProcess).filter(Boolean)) {
+    try {
+      const rollup = readFileSync(`/proc/${process.pid}/smaps_rollup`, "utf8");
+      const kiB = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      const kind = kindOf(process, rootPid);
+      kinds[kind] = (kinds[kind] ?? 0) + kiB;
+    } catch {
+      // gone
+    }
+  }
+  return kinds;
+}
+
+async function measure(command, commandArgs, env) {
   const started = Date.now();
-  const child = spawn(command, args, {
+  const child = spawn(command, commandArgs, {
     env: { ...process.env, ...env },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let text = "";
   const rendered = new Promise((done, fail) => {
     const timer = setTimeout(() => fail(new Error(`${command}: no first render`)), 30000);
-    child[output].on("data", (chunk) => {
+    const read = (chunk) => {
       text += chunk;
       const match = /first-render (\d+(?:\.\d+)?)/.exec(text);
       if (match) (clearTimeout(timer), done(Number(match[1])));
-    });
+    };
+    child.stdout.on("data", read);
+    child.stderr.on("data", read);
   });
-  child.stdout.resume();
-  child.stderr.resume();
   try {
     const renderedAt = await rendered;
     await sleep(settleMs);
-    return { startupMs: renderedAt - started, pssKiB: pssKiB(child.pid) };
+    const kinds = pssByKind(child.pid);
+    const total = Object.values(kinds).reduce((sum, kiB) => sum + kiB, 0);
+    return { startupMs: renderedAt - started, pss: { total, ...kinds } };
   } finally {
-    child.kill("SIGKILL");
     for (const pid of processTree(child.pid))
       try {
         process.kill(pid, "SIGKILL");
-      } catch {}
+      } catch {
+        // gone
+      }
     await sleep(300);
   }
 }
 
-function serveInterface() {
-  const types = {
-    ".html": "text/html",
-    ".js": "text/javascript",
-    ".mjs": "text/javascript",
-    ".css": "text/css",
-    ".png": "image/png",
-  };
+const types = {
+  ".html": "text/html",
+  ".js": "text/javascript",
+  ".mjs": "text/javascript",
+  ".css": "text/css",
+  ".png": "image/png",
+  ".woff2": "font/woff2",
+};
+
+// Serves the built interface; remembers what the page asked for.
+function serveInterface(requested) {
   const server = createServer((request, response) => {
     const path = new URL(request.url, "http://localhost").pathname;
     let file = join(dist, path === "/" ? "index.html" : path);
@@ -82,34 +188,79 @@ function serveInterface() {
       body = readFileSync(file);
     }
     if (file.endsWith("index.html"))
-      body = Buffer.from(body.toString().replace("<head>", `<head><script>${probe}</script>`));
+      body = Buffer.from(
+        body.toString().replace("<head>", `<head><script>${fakeShell}${probe}</script>`),
+      );
+    else requested.set(path, body.length);
     response.writeHead(200, { "content-type": types[extname(file)] ?? "application/octet-stream" });
     response.end(body);
   });
   return new Promise((done) => server.listen(0, "127.0.0.1", () => done(server)));
 }
 
+// What the start page loads before the interface asks for anything: its scripts, style sheets and
+// module preloads, and every module those scripts import statically.
+function startBundle() {
+  const page = readFileSync(join(dist, "index.html"), "utf8");
+  const queue = [...page.matchAll(/<(?:script|link)\b[^>]*?\b(?:src|href)="(\/[^"]+)"/g)].map(
+    (match) => match[1],
+  );
+  const files = new Set();
+  while (queue.length > 0) {
+    const path = queue.shift();
+    if (files.has(path)) continue;
+    files.add(path);
+    if (!path.endsWith(".js")) continue;
+    const code = readFileSync(join(dist, path), "utf8");
+    for (const match of code.matchAll(
+      /\bimport\s*(?:[^"'();]*?\bfrom\s*)?["'](\.\.?\/[^"']+)["']/g,
+    ))
+      queue.push(posix.join(posix.dirname(path), match[1]));
+  }
+  return [...files].map((path) => {
+    const bytes = readFileSync(join(dist, path));
+    return { path, bytes: bytes.length, brotli: brotliCompressSync(bytes).length };
+  });
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mib = (kiB) => (kiB / 1024).toFixed(1);
+const kib = (bytes) => (bytes / 1024).toFixed(1);
+
+function seededHome(scratch) {
+  const home = mkdtempSync(join(scratch, "home-"));
+  if (state) {
+    const store = join(home, "Library/Application Support/tessivar");
+    mkdirSync(store, { recursive: true });
+    writeFileSync(join(store, "tessivar_state.json"), JSON.stringify(state, null, 2));
+  }
+  return home;
+}
 
 const scratch = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
 const probeFile = join(scratch, "probe.js");
 writeFileSync(probeFile, probe);
-const server = await serveInterface();
+const requested = new Map();
+const server = await serveInterface(requested);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const ours = [];
-const chromium = [];
+const subjects = [
+  { name: "bare WebKitGTK window", results: [] },
+  { name: "TessiVar Orvel", results: [] },
+  { name: "Chromium --app", results: [] },
+];
+const [floor, ours, chromium] = subjects;
 try {
   for (let run = 0; run < runs; ++run) {
-    const home = mkdtempSync(join(scratch, "home-"));
-    ours.push(
-      await measure(
-        harness,
-        ["--console", "--script", probeFile],
-        { HOME: home, GSETTINGS_BACKEND: "memory" },
-        "stderr",
-      ),
+    const env = { GSETTINGS_BACKEND: "memory" };
+    floor.results.push(await measure(bareWindow, [], { ...env, HOME: seededHome(scratch) }));
+    ours.results.push(
+      await measure(harness, ["--console", "--script", probeFile], {
+        ...env,
+        HOME: seededHome(scratch),
+      }),
     );
-    chromium.push(
+    requested.clear();
+    chromium.results.push(
       await measure(
         "/usr/bin/chromium",
         [
@@ -126,8 +277,7 @@ try {
           "--enable-logging=stderr",
           "--v=0",
         ],
-        { HOME: home },
-        "stderr",
+        { HOME: seededHome(scratch) },
       ),
     );
   }
@@ -136,14 +286,45 @@ try {
   rmSync(scratch, { recursive: true, force: true });
 }
 
-const report = (name, list) =>
-  `${name}: start-up ${median(list.map((m) => m.startupMs)).toFixed(0)} ms, PSS ${(median(list.map((m) => m.pssKiB)) / 1024).toFixed(1)} MiB`;
-console.log(`runs: ${runs} each, medians`);
-console.log(report("TessiVar Orvel (WebKitGTK)", ours));
-console.log(report("Chromium --app", chromium));
-console.log(
-  `start-up ratio (ours / Chromium): ${(median(ours.map((m) => m.startupMs)) / median(chromium.map((m) => m.startupMs))).toFixed(2)}`,
+const kinds = ["total", "UI", "web", "network", "gpu", "utility", "zygote", "sandbox", "other"];
+const present = kinds.filter((kind) =>
+  subjects.some((subject) => subject.results.some((result) => result.pss[kind] !== undefined)),
 );
+for (const subject of subjects) {
+  subject.startupMs = median(subject.results.map((result) => result.startupMs));
+  subject.pss = Object.fromEntries(
+    present.map((kind) => [kind, median(subject.results.map((result) => result.pss[kind] ?? 0))]),
+  );
+}
+
+const pad = (text, width) => String(text).padStart(width);
+const header = `${"".padEnd(28)}${pad("start-up", 10)}${present.map((kind) => pad(kind, 9)).join("")}`;
+console.log(`runs: ${runs} each, medians; ${withNote ? "one note open at start" : "first start"}`);
+console.log(`PSS in MiB per kind of process`);
+console.log(header);
+for (const subject of subjects)
+  console.log(
+    `${subject.name.padEnd(28)}${pad(`${subject.startupMs.toFixed(0)} ms`, 10)}` +
+      present.map((kind) => pad(mib(subject.pss[kind]), 9)).join(""),
+  );
+const ratio = (a, b) => (b > 0 ? (a / b).toFixed(2) : "-");
+for (const [label, base] of [
+  ["ours / floor", floor],
+  ["ours / Chromium", chromium],
+])
+  console.log(
+    `${label.padEnd(28)}${pad(ratio(ours.startupMs, base.startupMs), 10)}` +
+      present.map((kind) => pad(ratio(ours.pss[kind], base.pss[kind]), 9)).join(""),
+  );
+
+const bundle = startBundle();
+const sum = (list, key) => list.reduce((total, file) => total + file[key], 0);
 console.log(
-  `memory ratio (ours / Chromium): ${(median(ours.map((m) => m.pssKiB)) / median(chromium.map((m) => m.pssKiB))).toFixed(2)}`,
+  `start bundle: ${bundle.length} files, ${kib(sum(bundle, "bytes"))} KiB ` +
+    `(${kib(sum(bundle, "brotli"))} KiB as Brotli)`,
 );
+for (const file of bundle)
+  console.log(`  ${file.path} ${kib(file.bytes)} KiB (${kib(file.brotli)} KiB as Brotli)`);
+const later = [...requested].filter(([path]) => !bundle.some((file) => file.path === path));
+console.log(`also fetched at start by the page (Chromium run): ${later.length} files`);
+for (const [path, bytes] of later) console.log(`  ${path} ${kib(bytes)} KiB`);

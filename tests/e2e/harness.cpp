@@ -7,6 +7,7 @@
 //   --script FILE             a page script added after the shell's own (repeatable)
 //   --console                 page console messages to standard output
 //   --gpu-device-dir DIR      where to look for a GPU render node in place of /dev/dri
+//   --offline                 every network request of the page fails
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
 //                             JSON value (repeatable); a dialog with no answer gives null
 //   --dialog-answer-file OP=FILE  answers dialog OP with the JSON that FILE holds at that moment
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
       options.run.automation = true;
     } else if (flag == "--console") {
       options.run.console_to_stdout = true;
+    } else if (flag == "--offline") {
+      options.run.offline = true;
     } else if (flag == "--gpu-device-dir" && has_value) {
       options.run.gpu_device_dir = argv[++i];
     } else if (flag == "--context-stack" && has_value) {

@@ -6,7 +6,7 @@ import { after, before, describe, test } from "node:test";
 import { appPath, sleep, startOnStartPage, startSession, temporaryHome } from "./webdriver.mjs";
 
 describe("the shipped executable", () => {
-  test("opens one window titled with the product name", async () => {
+  test("opens one window titled with the product name, classed with the identifier", async () => {
     const home = temporaryHome();
     const app = spawn(appPath, [], {
       env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory" },
@@ -25,6 +25,15 @@ describe("the shipped executable", () => {
         execFileSync("xdotool", ["getwindowname", id]).toString().trim(),
         "TessiVar Orvel",
       );
+      // Both parts of its class name the application, as its desktop entry does.
+      for (const part of ["--class", "--classname"])
+        assert.ok(
+          execFileSync("xdotool", ["search", part, "^com\\.zenuko\\.tessivar$"])
+            .toString()
+            .split("\n")
+            .includes(id),
+          `${part} is the application identifier`,
+        );
     } finally {
       const exited = new Promise((done) => app.once("exit", done));
       app.kill();
