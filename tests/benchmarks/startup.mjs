@@ -122,9 +122,11 @@ function pssByKind(rootPid) {
   for (const process of processTree(rootPid).map(readProcess).filter(Boolean)) {
     try {
       const rollup = readFileSync(`/proc/${process.pid}/smaps_rollup`, "utf8");
-      const kiB = Number(/^Pss:\s+(\d+)/m.exec(rollup)?.[1] ?? 0);
+      const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+)`, "m").exec(rollup)?.[1] ?? 0);
       const kind = kindOf(process, rootPid);
-      kinds[kind] = (kinds[kind] ?? 0) + kiB;
+      kinds[kind] = (kinds[kind] ?? 0) + field("Pss");
+      // Memory no other process shares: unlike PSS, not lowered by other web views on the machine.
+      kinds.private = (kinds.private ?? 0) + field("Private_Clean") + field("Private_Dirty");
     } catch {
       // gone
     }
@@ -153,8 +155,9 @@ async function measure(command, commandArgs, env) {
     const renderedAt = await rendered;
     await sleep(settleMs);
     const kinds = pssByKind(child.pid);
-    const total = Object.values(kinds).reduce((sum, kiB) => sum + kiB, 0);
-    return { startupMs: renderedAt - started, pss: { total, ...kinds } };
+    const { private: unshared, ...byKind } = kinds;
+    const total = Object.values(byKind).reduce((sum, kiB) => sum + kiB, 0);
+    return { startupMs: renderedAt - started, pss: { private: unshared, total, ...byKind } };
   } finally {
     for (const pid of processTree(child.pid))
       try {
@@ -286,7 +289,18 @@ try {
   rmSync(scratch, { recursive: true, force: true });
 }
 
-const kinds = ["total", "UI", "web", "network", "gpu", "utility", "zygote", "sandbox", "other"];
+const kinds = [
+  "private",
+  "total",
+  "UI",
+  "web",
+  "network",
+  "gpu",
+  "utility",
+  "zygote",
+  "sandbox",
+  "other",
+];
 const present = kinds.filter((kind) =>
   subjects.some((subject) => subject.results.some((result) => result.pss[kind] !== undefined)),
 );
@@ -300,7 +314,7 @@ for (const subject of subjects) {
 const pad = (text, width) => String(text).padStart(width);
 const header = `${"".padEnd(28)}${pad("start-up", 10)}${present.map((kind) => pad(kind, 9)).join("")}`;
 console.log(`runs: ${runs} each, medians; ${withNote ? "one note open at start" : "first start"}`);
-console.log(`PSS in MiB per kind of process`);
+console.log(`MiB: private (unshared) memory of all processes, then PSS in total and per process`);
 console.log(header);
 for (const subject of subjects)
   console.log(

@@ -7,6 +7,7 @@ import {
   openApp,
   ownClipboard,
   readStoredState,
+  selectInEditor,
   sleep,
   stateFileOf,
   temporaryHome,
@@ -21,26 +22,6 @@ const listTitles = (app) =>
   app.run(`return [...document.querySelectorAll('.tessivar-left-panel .max-h-\\\\[35vh\\\\] > div')]
     .map((entry) => entry.querySelector('span').textContent)`);
 const button = (text) => `//button[normalize-space()='${text}']`;
-
-/** Selects the first occurrence of `text` inside the editor, the editor focused. */
-const selectInEditor = (app, text) =>
-  app.run(
-    `const editor = document.querySelector('.editor-area');
-     editor.focus();
-     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
-     for (let node; (node = walker.nextNode()); ) {
-       const at = node.data.indexOf(arguments[0]);
-       if (at < 0) continue;
-       const range = document.createRange();
-       range.setStart(node, at);
-       range.setEnd(node, at + arguments[0].length);
-       getSelection().removeAllRanges();
-       getSelection().addRange(range);
-       return true;
-     }
-     return false;`,
-    text,
-  );
 
 const caretAtEnd = (app) =>
   app.run(`const editor = document.querySelector('.editor-area');

@@ -119,6 +119,8 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     url: () => request("GET", `${session}/url`),
     title: () => request("GET", `${session}/title`),
     windowRect: () => request("GET", `${session}/window/rect`),
+    /** The web view as a PNG, Base64. */
+    screenshot: () => request("GET", `${session}/screenshot`),
     setWindowRect: (rect) => request("POST", `${session}/window/rect`, rect),
     /** The driver's process; the application runs as its child. */
     driverPid: driver.pid,
@@ -231,6 +233,26 @@ export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(hom
 export async function waitForStored(home, check) {
   await waitUntil(() => check(readStoredState(home)), 5000, "the state file to show the change");
 }
+
+/** Selects the first occurrence of `text` inside the editor, the editor focused. */
+export const selectInEditor = (app, text) =>
+  app.run(
+    `const editor = document.querySelector('.editor-area');
+     editor.focus();
+     const walker = document.createTreeWalker(editor, NodeFilter.SHOW_TEXT);
+     for (let node; (node = walker.nextNode()); ) {
+       const at = node.data.indexOf(arguments[0]);
+       if (at < 0) continue;
+       const range = document.createRange();
+       range.setStart(node, at);
+       range.setEnd(node, at + arguments[0].length);
+       getSelection().removeAllRanges();
+       getSelection().addRange(range);
+       return true;
+     }
+     return false;`,
+    text,
+  );
 
 /** A session in `home` whose window shows the loaded workspace. */
 export async function openApp(home, options = {}) {
