@@ -6,6 +6,8 @@
 //   --version TEXT            version text handed to the context builder
 //   --script FILE             a page script added after the shell's own (repeatable)
 //   --console                 page console messages to standard output
+//   --stall-log FILE          appends "<monotonic ms> <gap ms>" for every gap of the main loop
+//                             of more than 4 ms between two turns of a 1 ms probe
 //   --gpu-device-dir DIR      where to look for a GPU render node in place of /dev/dri
 //   --offline                 every network request of the page fails
 //   --dialog-answer OP=JSON   answers every dialog OP ("open", "save", "confirm", ...) with the
@@ -14,6 +16,8 @@
 //   --dialog-log FILE         appends each answered dialog as one JSON line {operation, args}
 //   --http-proxy URL          every HTTP client request goes through this proxy
 //   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
+#include <glib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -60,6 +64,24 @@ struct DialogAnswers {
   }
 };
 
+// A high-priority probe that runs every millisecond while the main loop turns; a late run is a
+// stall of the loop.
+struct StallProbe {
+  std::FILE* log;
+  gint64 last;
+};
+
+gboolean probe_stall(gpointer data) {
+  auto& probe = *static_cast<StallProbe*>(data);
+  const gint64 now = g_get_monotonic_time();
+  if (now - probe.last > 4000) {
+    std::fprintf(probe.log, "%.3f %.3f\n", now / 1000.0, (now - probe.last) / 1000.0);
+    std::fflush(probe.log);
+  }
+  probe.last = now;
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +95,14 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (flag == "--automation") {
       options.run.automation = true;
+    } else if (flag == "--stall-log" && has_value) {
+      std::FILE* log = std::fopen(argv[++i], "a");
+      if (!log) {
+        std::cerr << "tessivar-harness: cannot open " << argv[i] << "\n";
+        return 2;
+      }
+      g_timeout_add_full(G_PRIORITY_HIGH, 1, probe_stall,
+                         new StallProbe{log, g_get_monotonic_time()}, nullptr);
     } else if (flag == "--console") {
       options.run.console_to_stdout = true;
     } else if (flag == "--offline") {
