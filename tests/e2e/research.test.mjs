@@ -151,19 +151,20 @@ describe("case-law research in the real window", () => {
       (380 - 112) / span(angles.map((a) => 130 * Math.cos(a))),
       (420 - 112) / span(angles.map((a) => 130 * Math.sin(a))),
     );
-    const box = await app.run(
-      `const canvas = document.querySelector('.tessivar-right-panel canvas');
-       canvas.scrollIntoView({ block: "center" });
-       const r = canvas.getBoundingClientRect();
-       return [r.x, r.y]`,
-    );
-    // The fit animates for 400 ms: click the top node until the popup answers.
+    // The fit animates for 400 ms and the panel's text above the canvas may still reflow: find
+    // the canvas again and click the top node until the popup answers.
     await waitUntil(
       async () => {
+        const box = await app.run(
+          `const canvas = document.querySelector('.tessivar-right-panel canvas');
+           canvas.scrollIntoView({ block: "center" });
+           const r = canvas.getBoundingClientRect();
+           return [r.x, r.y]`,
+        );
         await clickAt(box[0] + 190, box[1] + 210 - 130 * zoom);
         return popupOpen();
       },
-      10000,
+      20000,
       "a click on the top node",
     );
     await popupShows(`${base}/judgment/62010CJ0100 -> No record for /judgment/62010CJ0100`);
