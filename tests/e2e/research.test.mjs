@@ -143,29 +143,46 @@ describe("case-law research in the real window", () => {
     await app.run(`document.querySelector('[data-target="1"]')?.removeAttribute("data-target")`);
   }
 
+  // The top node of the ring as drawn, in viewport coordinates, with what lies there: 5 px below
+  // the highest opaque pixel, at the middle of the opaque pixels of the 30 px below it, which the
+  // ring's symmetry keeps on the top node. Links are drawn nearly transparent.
+  const topNode = () =>
+    app.run(`const canvas = document.querySelector('.tessivar-right-panel canvas');
+      canvas.scrollIntoView({ block: "center" });
+      const r = canvas.getBoundingClientRect();
+      const { data, width, height } = canvas.getContext("2d")
+        .getImageData(0, 0, canvas.width, canvas.height);
+      const pixel = width / r.width;
+      let top = null;
+      const near = [];
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          if (data[4 * (y * width + x) + 3] < 200) continue;
+          top ??= y;
+          if (y - top < 30 * pixel) near.push(x);
+        }
+        if (top !== null && y - top >= 30 * pixel) break;
+      }
+      const point = top === null ? null : [
+        r.x + near.reduce((sum, x) => sum + x, 0) / near.length / pixel,
+        r.y + top / pixel + 5,
+      ];
+      const hit = point && document.elementFromPoint(point[0], point[1]);
+      return { point, box: [r.x, r.y, r.width, r.height], at: hit?.tagName ?? null }`);
+
   test("a graph node click opens the popup on the cited document; only Close closes it", async () => {
-    // The ring of 30 cited documents, fitted into the 380 × 420 canvas with 56 px of padding.
-    const angles = Array.from({ length: 30 }, (_, i) => (2 * Math.PI * i) / 30 - Math.PI / 2);
-    const span = (values) => Math.max(0, ...values) - Math.min(0, ...values);
-    const zoom = Math.min(
-      (380 - 112) / span(angles.map((a) => 130 * Math.cos(a))),
-      (420 - 112) / span(angles.map((a) => 130 * Math.sin(a))),
-    );
-    // The fit animates for 400 ms and the panel's text above the canvas may still reflow: find
-    // the canvas again and click the top node until the popup answers.
+    // The fit animates and the panel's text above the canvas may still reflow: find the node
+    // again and click it until the popup answers.
+    let last;
     await waitUntil(
       async () => {
-        const box = await app.run(
-          `const canvas = document.querySelector('.tessivar-right-panel canvas');
-           canvas.scrollIntoView({ block: "center" });
-           const r = canvas.getBoundingClientRect();
-           return [r.x, r.y]`,
-        );
-        await clickAt(box[0] + 190, box[1] + 210 - 130 * zoom);
+        last = await topNode();
+        if (!last.point) return false;
+        await clickAt(...last.point);
         return popupOpen();
       },
       20000,
-      "a click on the top node",
+      () => `a click on the top node (last seen ${JSON.stringify(last)})`,
     );
     await popupShows(`${base}/judgment/62010CJ0100 -> No record for /judgment/62010CJ0100`);
     assert.equal(await popupTitle(), "EUR-Lex case");

@@ -32,7 +32,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+/** Polls `check` until it gives a true value; fails after `timeoutMs`, naming `what` (a text, or a
+ * function that tells the state at the end). */
 export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -42,7 +43,9 @@ export async function waitUntil(check, timeoutMs, what) {
     } catch {
       // not ready yet
     }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${typeof what === "function" ? what() : what}`);
+    }
     await sleep(100);
   }
 }
