@@ -168,7 +168,7 @@ describe("case-law research in the real window", () => {
         r.y + top / pixel + 5,
       ];
       const hit = point && document.elementFromPoint(point[0], point[1]);
-      return { point, box: [r.x, r.y, r.width, r.height], at: hit?.tagName ?? null }`);
+      return { point, box: [r.x, r.y, r.width, r.height], at: hit?.tagName ?? null, zoom: canvas.__zoom && { ...canvas.__zoom }, size: [canvas.width, canvas.height] }`);
 
   test("a graph node click opens the popup on the cited document; only Close closes it", async () => {
     // The fit animates and the panel's text above the canvas may still reflow: find the node
