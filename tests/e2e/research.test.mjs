@@ -1,6 +1,4 @@
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
   caseAnswers,
@@ -13,7 +11,8 @@ import {
 } from "./caseRecords.mjs";
 import { startCaseService } from "./caseService.mjs";
 import { recordingLinkOpener } from "./linkOpener.mjs";
-import { startOnStartPage, temporaryHome, waitUntil } from "./webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
+import { startOnStartPage, waitUntil } from "./webdriver.mjs";
 
 const base = "https://caselaw.tessivar.app";
 const enter = "\uE007";
@@ -23,20 +22,11 @@ describe("case-law research in the real window", () => {
   before(async () => {
     service = await startCaseService(caseAnswers({ slowMs: 1500 }));
     opener = recordingLinkOpener();
-    home = temporaryHome();
-    const note = {
-      id: "note-1",
-      notebookId: "nb-default",
-      title: "Research note",
-      bodyHtml: `<p>See <span class="case-chip" data-ref=" ${heavyCelex} ">C-45/20</span>.</p>`,
-      createdAt: "2026-01-01T00:00:00.000Z",
-      updatedAt: "2026-01-01T00:00:00.000Z",
-    };
-    const store = join(home.home, "Library/Application Support/tessivar");
-    mkdirSync(store, { recursive: true });
-    writeFileSync(
-      join(store, "tessivar_state.json"),
-      JSON.stringify({ version: 3, notes: [note], activeNoteId: note.id }),
+    home = seededHome(
+      oneNoteWorkspace({
+        title: "Research note",
+        bodyHtml: `<p>See <span class="case-chip" data-ref=" ${heavyCelex} ">C-45/20</span>.</p>`,
+      }),
     );
     app = await startOnStartPage({ args: service.harnessArgs, env: opener.env, home: home.home });
     await app.waitFor("return document.querySelector('.tessivar-right-panel input') !== null");

@@ -228,8 +228,8 @@ export async function ownClipboard({ text, png }) {
   };
 }
 
-export const stateFileOf = (home) =>
-  join(home, "Library/Application Support/tessivar/tessivar_state.json");
+export const storeOf = (home) => join(home, "Library/Application Support/tessivar");
+export const stateFileOf = (home) => join(storeOf(home), "tessivar_state.json");
 export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8"));
 
 /** Waits until the stored workspace passes the check. */
