@@ -38,7 +38,8 @@ export const outcome = (app, call) =>
     try { return ["resolved", await (${call})]; }
     catch (error) { return ["rejected", error]; }`);
 
-/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+/** Polls `check` until it gives a true value; fails after `timeoutMs`, naming `what` (a text, or a
+ * function that tells the state at the end). */
 export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -48,7 +49,9 @@ export async function waitUntil(check, timeoutMs, what) {
     } catch {
       // not ready yet
     }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${typeof what === "function" ? what() : what}`);
+    }
     await sleep(100);
   }
 }
@@ -231,8 +234,8 @@ export async function ownClipboard({ text, png }) {
   };
 }
 
-export const stateFileOf = (home) =>
-  join(home, "Library/Application Support/tessivar/tessivar_state.json");
+export const storeOf = (home) => join(home, "Library/Application Support/tessivar");
+export const stateFileOf = (home) => join(storeOf(home), "tessivar_state.json");
 export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8"));
 
 /** Waits until the stored workspace passes the check. */
