@@ -62,12 +62,17 @@ const stageProbe = `
     panel: () => [...document.querySelectorAll("span")].some((s) => s.textContent === "Your PDF"),
     document: () => document.querySelector(".react-pdf__Document") !== null,
     places: () => document.querySelector("[data-page-slot]") !== null,
+    firstCanvas: () => document.querySelector('[data-page-slot="1"] canvas') !== null,
     firstPage: () => drawn(1),
     lastPage: () => window.__benchmark.scrolled !== undefined && drawn(${pageCount}),
   };
   const watch = () => {
     for (const [name, shown] of Object.entries(stages))
-      if (!(name in marks) && shown()) marks[name] = performance.now() - started;
+      if (!(name in marks) && shown()) {
+        marks[name] = performance.now() - started;
+        if (name === "firstPage")
+          window.__benchmark.canvases = document.querySelectorAll("[data-page-slot] canvas").length;
+      }
     if (!("lastPage" in marks)) requestAnimationFrame(watch);
   };
   requestAnimationFrame(watch);`;
@@ -99,7 +104,8 @@ async function measureApplication(file, withLargeRead) {
       calls,
       scrolled,
     } = await app.run(`
-      const { marks, calls, scrolled } = window.__benchmark;
+      const { marks, calls, scrolled, canvases } = window.__benchmark;
+      calls.push({ name: "canvases " + canvases, sent: 0, answered: 0 });
       return { marks, calls, scrolled };`);
     await sleep(settleMs);
     const pss = pssKiB(applicationPid(home.home));
@@ -110,6 +116,7 @@ async function measureApplication(file, withLargeRead) {
       pss,
       stages,
       calls,
+      canvases,
       box,
     };
     if (withLargeRead) result.largeRead = await timeLargeRead(app, home.home);
@@ -306,7 +313,7 @@ for (const [index, result] of ours.entries()) {
   const referenceStages = Object.entries(references[index].stages)
     .map(([name, at]) => `${name} ${ms(at)}`)
     .join(", ");
-  console.log(`run ${index + 1}: panel ${stages}; ${calls}`);
+  console.log(`run ${index + 1}: panel ${stages} (${result.canvases} canvases); ${calls}`);
   console.log(`       reference ${referenceStages}`);
 }
 const timed = ours.at(-1).largeRead;
