@@ -5,7 +5,8 @@ import { dirname, join, resolve } from "node:path";
 import { caseAnswers, mainCelex } from "../tests/e2e/caseRecords.mjs";
 import { startCaseService } from "../tests/e2e/caseService.mjs";
 import { textPdf } from "../tests/e2e/fixtures/pdfs.mjs";
-import { openApp, temporaryHome } from "../tests/e2e/webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "../tests/e2e/seed.mjs";
+import { openApp } from "../tests/e2e/webdriver.mjs";
 
 const output = resolve(process.argv[2] ?? "docs/screenshot.png");
 
@@ -24,42 +25,25 @@ const body = [
 ].join("");
 
 /** A home holding one labelled note and one stored PDF. */
-function seededHome() {
-  const home = temporaryHome();
-  const store = join(home.home, "Library/Application Support/tessivar");
-  const pdf = join(store, "uploads/Judgment C-1-18.pdf");
-  mkdirSync(dirname(pdf), { recursive: true });
-  writeFileSync(pdf, textPdf(3));
-  const time = "2026-12-16T09:00:00.000Z";
-  const state = {
-    version: 3,
-    notebooks: [{ id: "nb-default", name: "General" }],
-    notes: [
-      {
-        id: "note-1",
-        notebookId: "nb-default",
+const sampleHome = () =>
+  seededHome(
+    (store) =>
+      oneNoteWorkspace({
         title: "Import licences",
         bodyHtml: body,
-        createdAt: time,
-        updatedAt: time,
-      },
-    ],
-    activeNotebookId: "nb-default",
-    activeNoteId: "note-1",
-    uploads: [{ id: "up-1", name: "Judgment C-1-18.pdf", path: pdf, uploadedAt: time }],
-    customLabels: [{ id: "lbl-client", name: "Client", color: "#7c3aed" }],
-    builtinLabels: [
-      { id: "rule", name: "Rule", color: "#1e6b1e" },
-      { id: "fact", name: "Fact", color: "#1a5098" },
-      { id: "hypothesis", name: "Hypothesis", color: "#b45309" },
-    ],
-    editorFontSize: 16,
-  };
-  writeFileSync(join(store, "tessivar_state.json"), JSON.stringify(state, null, 2));
-  return home;
-}
+        uploads: [
+          {
+            id: "up-1",
+            name: "Judgment C-1-18.pdf",
+            path: join(store, "uploads/Judgment C-1-18.pdf"),
+            uploadedAt: "2026-12-16T09:00:00.000Z",
+          },
+        ],
+      }),
+    { "uploads/Judgment C-1-18.pdf": textPdf(3) },
+  );
 
-const home = seededHome();
+const home = sampleHome();
 const service = await startCaseService(caseAnswers());
 const app = await openApp(home.home, { args: service.harnessArgs });
 try {

@@ -1,18 +1,11 @@
 import assert from "node:assert/strict";
-import {
-  existsSync,
-  mkdirSync,
-  mkdtempSync,
-  readFileSync,
-  readdirSync,
-  rmSync,
-  writeFileSync,
-} from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { buildDir, sleep, startSession, temporaryHome } from "./webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
+import { buildDir, sleep, startSession, storeOf } from "./webdriver.mjs";
 
 const fromUi = createRequire(join(resolve(import.meta.dirname, "../../ui"), "package.json"));
 const JSZip = fromUi("jszip");
@@ -33,38 +26,8 @@ const body =
   `style="width: 420px; height: 240px;"><img src="${png2x1}" alt="Pasted image"></div><p>After</p>`;
 
 /** A home whose workspace holds one note with labels, a link and a picture. */
-function seededHome() {
-  const home = temporaryHome();
-  const store = join(home.home, "Library/Application Support/tessivar");
-  mkdirSync(store, { recursive: true });
-  const time = "2026-12-16T09:00:00.000Z";
-  const state = {
-    version: 3,
-    notebooks: [{ id: "nb-default", name: "General" }],
-    notes: [
-      {
-        id: "note-1",
-        notebookId: "nb-default",
-        title: "Smith v. Jones (2020)",
-        bodyHtml: body,
-        createdAt: time,
-        updatedAt: time,
-      },
-    ],
-    activeNotebookId: "nb-default",
-    activeNoteId: "note-1",
-    uploads: [],
-    customLabels: [{ id: "lbl-client", name: "Client", color: "#7c3aed" }],
-    builtinLabels: [
-      { id: "rule", name: "Rule", color: "#1e6b1e" },
-      { id: "fact", name: "Fact", color: "#1a5098" },
-      { id: "hypothesis", name: "Hypothesis", color: "#b45309" },
-    ],
-    editorFontSize: 16,
-  };
-  writeFileSync(join(store, "tessivar_state.json"), JSON.stringify(state, null, 2));
-  return home;
-}
+const noteHome = () =>
+  seededHome(oneNoteWorkspace({ title: "Smith v. Jones (2020)", bodyHtml: body }));
 
 /** The application on the seeded note, its save dialog answered with `save` (JSON). */
 async function openOnNote(home, save) {
@@ -99,7 +62,7 @@ async function exportAs(app, item) {
 describe("Word export in the real window", () => {
   const folder = mkdtempSync(join(tmpdir(), "tessivar-export-"));
   const chosen = join(folder, "chosen.doc");
-  const home = seededHome();
+  const home = noteHome();
   let app;
   before(async () => {
     app = await openOnNote(home, `save=${JSON.stringify(chosen)}`);
@@ -166,10 +129,10 @@ test("the start bundle holds no .docx writer; it is a chunk of its own", () => {
 });
 
 describe("Word export that cannot be saved", () => {
-  const home = seededHome();
+  const home = noteHome();
   after(() => home.remove());
 
-  const storeFiles = () => readdirSync(join(home.home, "Library/Application Support/tessivar"));
+  const storeFiles = () => readdirSync(storeOf(home.home));
 
   test("a save the permission table refuses shows the failure with its reason and writes nothing", async () => {
     const app = await openOnNote(home, `save=${JSON.stringify("Smith v Jones 2020.doc")}`);

@@ -1,15 +1,15 @@
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { noisePng } from "./png.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
   openApp,
   ownClipboard,
   readStoredState,
   selectInEditor,
   sleep,
-  stateFileOf,
   temporaryHome,
   waitForStored,
 } from "./webdriver.mjs";
@@ -166,7 +166,10 @@ describe("notes and the editor in the real window", () => {
   test("the link popover closes on Escape and on a resize; a hovered link's title is stored", async () => {
     await caretAtEnd(app);
     await app.click(button("+ Link"));
-    assert.equal(await app.run("return document.querySelector('[aria-labelledby=tv-link-title]')"), null);
+    assert.equal(
+      await app.run("return document.querySelector('[aria-labelledby=tv-link-title]')"),
+      null,
+    );
 
     await selectInEditor(app, "alpha");
     await app.click(button("+ Link"));
@@ -186,7 +189,14 @@ describe("notes and the editor in the real window", () => {
     await app.click("a.inline-link");
     await app.waitFor(popoverShown);
     await app.actions([
-      { type: "key", id: "keyboard", actions: [{ type: "keyDown", value: "\uE00C" }, { type: "keyUp", value: "\uE00C" }] },
+      {
+        type: "key",
+        id: "keyboard",
+        actions: [
+          { type: "keyDown", value: "\uE00C" },
+          { type: "keyUp", value: "\uE00C" },
+        ],
+      },
     ]);
     assert.equal(await app.run(popoverShown), false);
     await app.click("a.inline-link");
@@ -297,26 +307,14 @@ describe("notes and the editor in the real window", () => {
 
 describe("a stored body from elsewhere", () => {
   let app;
-  const home = temporaryHome();
+  let home;
   before(async () => {
     const hostile =
       "<p onclick=\"document.body.dataset.ran = 'click'\">Click me</p>" +
       '<img src="x" onerror="document.body.dataset.ran = \'onerror\'">' +
       "<script>document.body.dataset.ran = 'script'</script>" +
       '<p><a class="inline-link" href="javascript:document.body.dataset.ran=\'link\'">js link</a></p>';
-    const note = {
-      id: "note-1",
-      notebookId: "nb-default",
-      title: "From elsewhere",
-      bodyHtml: hostile,
-      createdAt: "2026-01-01T00:00:00.000Z",
-      updatedAt: "2026-01-01T00:00:00.000Z",
-    };
-    mkdirSync(join(home.home, "Library/Application Support/tessivar"), { recursive: true });
-    writeFileSync(
-      stateFileOf(home.home),
-      JSON.stringify({ version: 3, notes: [note], activeNoteId: "note-1" }),
-    );
+    home = seededHome(oneNoteWorkspace({ title: "From elsewhere", bodyHtml: hostile }));
     app = await openApp(home.home);
     await app.waitFor("return document.querySelector('.editor-area') !== null");
   });

@@ -1,6 +1,4 @@
 import assert from "node:assert/strict";
-import { mkdirSync, writeFileSync } from "node:fs";
-import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
   caseAnswers,
@@ -13,7 +11,8 @@ import {
 } from "./caseRecords.mjs";
 import { startCaseService } from "./caseService.mjs";
 import { recordingLinkOpener } from "./linkOpener.mjs";
-import { startOnStartPage, temporaryHome, waitUntil } from "./webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
+import { startOnStartPage, waitUntil } from "./webdriver.mjs";
 
 const base = "https://caselaw.tessivar.app";
 const enter = "\uE007";
@@ -23,20 +22,11 @@ describe("case-law research in the real window", () => {
   before(async () => {
     service = await startCaseService(caseAnswers({ slowMs: 1500 }));
     opener = recordingLinkOpener();
-    home = temporaryHome();
-    const note = {
-      id: "note-1",
-      notebookId: "nb-default",
-      title: "Research note",
-      bodyHtml: `<p>See <span class="case-chip" data-ref=" ${heavyCelex} ">C-45/20</span>.</p>`,
-      createdAt: "2026-01-01T00:00:00.000Z",
-      updatedAt: "2026-01-01T00:00:00.000Z",
-    };
-    const store = join(home.home, "Library/Application Support/tessivar");
-    mkdirSync(store, { recursive: true });
-    writeFileSync(
-      join(store, "tessivar_state.json"),
-      JSON.stringify({ version: 3, notes: [note], activeNoteId: note.id }),
+    home = seededHome(
+      oneNoteWorkspace({
+        title: "Research note",
+        bodyHtml: `<p>See <span class="case-chip" data-ref=" ${heavyCelex} ">C-45/20</span>.</p>`,
+      }),
     );
     app = await startOnStartPage({ args: service.harnessArgs, env: opener.env, home: home.home });
     await app.waitFor("return document.querySelector('.tessivar-right-panel input') !== null");
@@ -143,29 +133,46 @@ describe("case-law research in the real window", () => {
     await app.run(`document.querySelector('[data-target="1"]')?.removeAttribute("data-target")`);
   }
 
+  // The top node of the ring as drawn, in viewport coordinates, with what lies there: 5 px below
+  // the highest opaque pixel, at the middle of the opaque pixels of the 30 px below it, which the
+  // ring's symmetry keeps on the top node. Links are drawn nearly transparent.
+  const topNode = () =>
+    app.run(`const canvas = document.querySelector('.tessivar-right-panel canvas');
+      canvas.scrollIntoView({ block: "center" });
+      const r = canvas.getBoundingClientRect();
+      const { data, width, height } = canvas.getContext("2d")
+        .getImageData(0, 0, canvas.width, canvas.height);
+      const pixel = width / r.width;
+      let top = null;
+      const near = [];
+      for (let y = 0; y < height; y += 1) {
+        for (let x = 0; x < width; x += 1) {
+          if (data[4 * (y * width + x) + 3] < 200) continue;
+          top ??= y;
+          if (y - top < 30 * pixel) near.push(x);
+        }
+        if (top !== null && y - top >= 30 * pixel) break;
+      }
+      const point = top === null ? null : [
+        r.x + near.reduce((sum, x) => sum + x, 0) / near.length / pixel,
+        r.y + top / pixel + 5,
+      ];
+      const hit = point && document.elementFromPoint(point[0], point[1]);
+      return { point, box: [r.x, r.y, r.width, r.height], at: hit?.tagName ?? null, zoom: canvas.__zoom && { ...canvas.__zoom }, size: [canvas.width, canvas.height] }`);
+
   test("a graph node click opens the popup on the cited document; only Close closes it", async () => {
-    // The ring of 30 cited documents, fitted into the 380 × 420 canvas with 56 px of padding.
-    const angles = Array.from({ length: 30 }, (_, i) => (2 * Math.PI * i) / 30 - Math.PI / 2);
-    const span = (values) => Math.max(0, ...values) - Math.min(0, ...values);
-    const zoom = Math.min(
-      (380 - 112) / span(angles.map((a) => 130 * Math.cos(a))),
-      (420 - 112) / span(angles.map((a) => 130 * Math.sin(a))),
-    );
-    // The fit animates for 400 ms and the panel's text above the canvas may still reflow: find
-    // the canvas again and click the top node until the popup answers.
+    // The fit animates and the panel's text above the canvas may still reflow: find the node
+    // again and click it until the popup answers.
+    let last;
     await waitUntil(
       async () => {
-        const box = await app.run(
-          `const canvas = document.querySelector('.tessivar-right-panel canvas');
-           canvas.scrollIntoView({ block: "center" });
-           const r = canvas.getBoundingClientRect();
-           return [r.x, r.y]`,
-        );
-        await clickAt(box[0] + 190, box[1] + 210 - 130 * zoom);
+        last = await topNode();
+        if (!last.point) return false;
+        await clickAt(...last.point);
         return popupOpen();
       },
       20000,
-      "a click on the top node",
+      () => `a click on the top node (last seen ${JSON.stringify(last)})`,
     );
     await popupShows(`${base}/judgment/62010CJ0100 -> No record for /judgment/62010CJ0100`);
     assert.equal(await popupTitle(), "EUR-Lex case");

@@ -32,7 +32,8 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-/** Polls `check` until it gives a true value; fails after `timeoutMs`. */
+/** Polls `check` until it gives a true value; fails after `timeoutMs`, naming `what` (a text, or a
+ * function that tells the state at the end). */
 export async function waitUntil(check, timeoutMs, what) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -42,7 +43,9 @@ export async function waitUntil(check, timeoutMs, what) {
     } catch {
       // not ready yet
     }
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (Date.now() > end) {
+      throw new Error(`timed out waiting for ${typeof what === "function" ? what() : what}`);
+    }
     await sleep(100);
   }
 }
@@ -225,8 +228,8 @@ export async function ownClipboard({ text, png }) {
   };
 }
 
-export const stateFileOf = (home) =>
-  join(home, "Library/Application Support/tessivar/tessivar_state.json");
+export const storeOf = (home) => join(home, "Library/Application Support/tessivar");
+export const stateFileOf = (home) => join(storeOf(home), "tessivar_state.json");
 export const readStoredState = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8"));
 
 /** Waits until the stored workspace passes the check. */

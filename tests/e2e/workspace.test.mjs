@@ -2,10 +2,7 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { sleep, startSession } from "./webdriver.mjs";
-
-const storeOf = (home) => join(home, "Library/Application Support/tessivar");
-const stateOf = (home) => join(storeOf(home), "tessivar_state.json");
+import { sleep, startSession, stateFileOf as stateOf, storeOf } from "./webdriver.mjs";
 
 const firstStartState = `{
   "activeNoteId": null,

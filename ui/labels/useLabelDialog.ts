@@ -1,11 +1,12 @@
 // The label dialog's state: which label it edits, its two fields, and saving or deleting.
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useState } from "react";
 import { makeId } from "../workspace/ids";
 import type { Label } from "../workspace/record";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { accentColor } from "./colors";
 import { readLabelFields, withLabelDeleted, withLabelSaved } from "./labelEdits";
 import { dialogKey, labelKey, nameOf, parseDialogKey, type LabelKind } from "./labelRecords";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface LabelDialogView {
   labelDialogOpen: boolean;
@@ -75,27 +76,16 @@ export function useLabelDialog(
     [updateWorkspace, activeLabelKey, setActiveLabelKey, editedLabelKey, closeLabelDialog],
   );
 
-  const dialog = useMemo(
-    () => ({
-      labelDialogOpen,
-      editedLabelKey,
-      labelNameField,
-      labelColorField,
-      setLabelNameField,
-      setLabelColorField,
-      saveLabel,
-      deleteLabel,
-      closeLabelDialog,
-    }),
-    [
-      labelDialogOpen,
-      editedLabelKey,
-      labelNameField,
-      labelColorField,
-      saveLabel,
-      deleteLabel,
-      closeLabelDialog,
-    ],
-  );
+  const dialog = useStableRecord({
+    labelDialogOpen,
+    editedLabelKey,
+    labelNameField,
+    labelColorField,
+    setLabelNameField,
+    setLabelColorField,
+    saveLabel,
+    deleteLabel,
+    closeLabelDialog,
+  });
   return { dialog, openNewLabelDialog, openEditLabelDialog };
 }

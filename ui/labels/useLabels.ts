@@ -19,6 +19,7 @@ import {
   type LabelsInForce,
 } from "./labelSpans";
 import { useLabelDialog, type LabelDialogView } from "./useLabelDialog";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 /** What the labels use of the editor. */
 export type LabelEditor = Pick<EditorApi, "saveNoteBody" | "currentSelection">;
@@ -52,10 +53,7 @@ export function useLabels(
   const { workspace, effectiveBuiltinLabels, builtinLabelById } = workspaceView;
   const storedCustomLabels = workspace?.customLabels;
   const customLabels = useMemo(() => customLabelsOf(storedCustomLabels), [storedCustomLabels]);
-  const inForce = useMemo(
-    () => ({ builtinLabelById, customLabels }),
-    [builtinLabelById, customLabels],
-  );
+  const inForce = useStableRecord({ builtinLabelById, customLabels });
   const { openPopover, closePopover, popoverAnchor, activeLabelKey, setActiveLabelKey } = popover;
   const { dialog, openNewLabelDialog, openEditLabelDialog } = useLabelDialog(
     workspaceView.updateWorkspace,
@@ -128,32 +126,17 @@ export function useLabels(
     saveNoteBody();
   }, [popoverAnchor, closePopover, saveNoteBody]);
 
-  return useMemo(
-    () => ({
-      builtinLabelById,
-      customLabels,
-      effectiveBuiltinLabels,
-      activeLabelKey,
-      pressLabel,
-      openNewLabelDialog,
-      dialog,
-      onLabelSpanClick,
-      labelName,
-      changeSpanLabel,
-      removeSpanLabel,
-    }),
-    [
-      builtinLabelById,
-      customLabels,
-      effectiveBuiltinLabels,
-      activeLabelKey,
-      pressLabel,
-      openNewLabelDialog,
-      dialog,
-      onLabelSpanClick,
-      labelName,
-      changeSpanLabel,
-      removeSpanLabel,
-    ],
-  );
+  return useStableRecord({
+    builtinLabelById,
+    customLabels,
+    effectiveBuiltinLabels,
+    activeLabelKey,
+    pressLabel,
+    openNewLabelDialog,
+    dialog,
+    onLabelSpanClick,
+    labelName,
+    changeSpanLabel,
+    removeSpanLabel,
+  });
 }

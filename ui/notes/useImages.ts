@@ -1,5 +1,5 @@
 // The selected image box and its toolbar: paste, selection, moves and delete.
-import { useCallback, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { useCallback, useRef, useState, type MutableRefObject } from "react";
 import {
   findImageBox,
   insertImageBox,
@@ -10,6 +10,7 @@ import {
 import { imageToolbarPlace, type Place } from "./placement";
 import { useDismiss } from "./useDismiss";
 import type { EditorApi } from "./useNoteEditor";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface SelectedImage extends Place {
   id: string;
@@ -92,16 +93,13 @@ export function useImages(editor: EditorApi): ImagesView {
     onDismiss: deselectImage,
   });
 
-  return useMemo(
-    () => ({
-      selectedImage,
-      imageToolbar,
-      insertImage,
-      selectImage,
-      deselectImage,
-      moveImage,
-      deleteImage,
-    }),
-    [selectedImage, insertImage, selectImage, deselectImage, moveImage, deleteImage],
-  );
+  return useStableRecord({
+    selectedImage,
+    imageToolbar,
+    insertImage,
+    selectImage,
+    deselectImage,
+    moveImage,
+    deleteImage,
+  });
 }

@@ -1,11 +1,12 @@
 // Links in the note: the link dialog, inserting and editing, and the popover's link actions.
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { openExternalUrl } from "../shell/opener";
 import { linkMarkup, rewriteLink, unwrapLink, visibleLinkText, wrapRangeInLink } from "./links";
 import { runEditingCommand } from "./selection";
 import { linkAddress } from "./text";
 import type { EditorApi } from "./useNoteEditor";
 import type { PopoverView } from "./usePopover";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface LinkDialogState {
   url: string;
@@ -127,28 +128,15 @@ export function useLinks(editor: EditorApi, popover: PopoverView): LinksView {
     [],
   );
 
-  return useMemo(
-    () => ({
-      linkDialog,
-      setLinkUrlField,
-      setLinkTextField,
-      openLinkDialog,
-      insertLink,
-      cancelLinkDialog: closeDialog,
-      openLink,
-      editLink,
-      removeLink,
-    }),
-    [
-      linkDialog,
-      setLinkUrlField,
-      setLinkTextField,
-      openLinkDialog,
-      insertLink,
-      closeDialog,
-      openLink,
-      editLink,
-      removeLink,
-    ],
-  );
+  return useStableRecord({
+    linkDialog,
+    setLinkUrlField,
+    setLinkTextField,
+    openLinkDialog,
+    insertLink,
+    cancelLinkDialog: closeDialog,
+    openLink,
+    editLink,
+    removeLink,
+  });
 }

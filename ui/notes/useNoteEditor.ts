@@ -3,7 +3,6 @@
 import {
   useCallback,
   useLayoutEffect,
-  useMemo,
   useRef,
   type KeyboardEvent as ReactKeyboardEvent,
   type MutableRefObject,
@@ -20,6 +19,7 @@ import {
   selectionInside,
   type EditorSelection,
 } from "./selection";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 /** What other subsystems use of the editor. */
 export interface EditorApi {
@@ -137,29 +137,16 @@ export function useNoteEditor({
     [saveNoteBody],
   );
 
-  const editor = useMemo<EditorApi>(
-    () => ({
-      editorRef,
-      saveNoteBody,
-      currentSelection,
-      saveSelection,
-      restoreSelection,
-      savedRange,
-      clearSavedSelection,
-      placeCaretAfter,
-    }),
-    [
-      saveNoteBody,
-      currentSelection,
-      saveSelection,
-      restoreSelection,
-      savedRange,
-      clearSavedSelection,
-    ],
-  );
+  const editor = useStableRecord<EditorApi>({
+    editorRef,
+    saveNoteBody,
+    currentSelection,
+    saveSelection,
+    restoreSelection,
+    savedRange,
+    clearSavedSelection,
+    placeCaretAfter,
+  });
 
-  return useMemo(
-    () => ({ editor, applyFormat, changeFontSize, onEditorKeyDown }),
-    [editor, applyFormat, changeFontSize, onEditorKeyDown],
-  );
+  return useStableRecord({ editor, applyFormat, changeFontSize, onEditorKeyDown });
 }

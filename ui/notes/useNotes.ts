@@ -1,6 +1,6 @@
 // The notes subsystem as the root composes it: the list, the editor, images, links and the
 // note header's export menu state.
-import { useCallback, useEffect, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { useCallback, useEffect, useRef, useState, type MutableRefObject } from "react";
 import type { Note } from "../workspace/record";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { useDismiss } from "./useDismiss";
@@ -10,6 +10,7 @@ import { useNoteEditor, type NoteEditorView } from "./useNoteEditor";
 import { useNotesList, type NotesListView } from "./useNotesList";
 import { usePaste } from "./usePaste";
 import type { PopoverView } from "./usePopover";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface ExportMenuView {
   exportMenuOpen: boolean;
@@ -39,10 +40,7 @@ function useExportMenu(): ExportMenuView {
     isInside: (target) => Boolean(exportMenuWrapper.current?.contains(target)),
     onDismiss: closeExportMenu,
   });
-  return useMemo(
-    () => ({ exportMenuOpen, exportMenuWrapper, toggleExportMenu, closeExportMenu }),
-    [exportMenuOpen, toggleExportMenu, closeExportMenu],
-  );
+  return useStableRecord({ exportMenuOpen, exportMenuWrapper, toggleExportMenu, closeExportMenu });
 }
 
 export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): NotesView {
@@ -66,30 +64,16 @@ export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): No
 
   const { sortedNotes, currentNote, workspace } = workspaceView;
   const editorFontSize = workspace?.editorFontSize;
-  return useMemo(
-    () => ({
-      ...list,
-      ...engine,
-      sortedNotes,
-      currentNote,
-      editorFontSize,
-      onEditorPaste,
-      images,
-      links,
-      popover,
-      exportMenu,
-    }),
-    [
-      list,
-      engine,
-      sortedNotes,
-      currentNote,
-      editorFontSize,
-      onEditorPaste,
-      images,
-      links,
-      popover,
-      exportMenu,
-    ],
-  );
+  return useStableRecord({
+    ...list,
+    ...engine,
+    sortedNotes,
+    currentNote,
+    editorFontSize,
+    onEditorPaste,
+    images,
+    links,
+    popover,
+    exportMenu,
+  });
 }

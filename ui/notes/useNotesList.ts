@@ -1,7 +1,6 @@
 // The notes list's lifecycle: create, select, rename, the note menu and the delete dialog.
 import {
   useCallback,
-  useMemo,
   useRef,
   useState,
   type MouseEvent as ReactMouseEvent,
@@ -11,6 +10,7 @@ import type { WorkspaceView } from "../workspace/useWorkspace";
 import { withNoteChanged, withNoteCreated, withNoteDeleted, withNoteSelected } from "./lifecycle";
 import { noteMenuPlace, type Place } from "./placement";
 import { useDismiss } from "./useDismiss";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface NoteMenuState extends Place {
   noteId: string;
@@ -85,31 +85,17 @@ export function useNotesList({
     onDismiss: closeNoteMenu,
   });
 
-  return useMemo(
-    () => ({
-      noteMenu,
-      noteMenuBox,
-      noteToDelete,
-      createNote,
-      selectNote,
-      renameNote,
-      openNoteMenu,
-      closeNoteMenu,
-      askDeleteNote,
-      cancelDeleteNote,
-      deleteNote,
-    }),
-    [
-      noteMenu,
-      noteToDelete,
-      createNote,
-      selectNote,
-      renameNote,
-      openNoteMenu,
-      closeNoteMenu,
-      askDeleteNote,
-      cancelDeleteNote,
-      deleteNote,
-    ],
-  );
+  return useStableRecord({
+    noteMenu,
+    noteMenuBox,
+    noteToDelete,
+    createNote,
+    selectNote,
+    renameNote,
+    openNoteMenu,
+    closeNoteMenu,
+    askDeleteNote,
+    cancelDeleteNote,
+    deleteNote,
+  });
 }

@@ -1,7 +1,8 @@
 // The one floating menu on a label span or a link, shared by the notes and the labels.
-import { useCallback, useMemo, useRef, useState, type MutableRefObject } from "react";
+import { useCallback, useRef, useState, type MutableRefObject } from "react";
 import { popoverPlace, type Place, type PopoverKind } from "./placement";
 import { useDismiss } from "./useDismiss";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export interface PopoverState extends Place {
   type: PopoverKind;
@@ -67,16 +68,13 @@ export function usePopover(): PopoverView {
     closeOnResize: true,
   });
 
-  return useMemo(
-    () => ({
-      popover,
-      popoverAnchor,
-      activeLabelKey,
-      popoverBox,
-      openPopover,
-      closePopover,
-      setActiveLabelKey,
-    }),
-    [popover, activeLabelKey, openPopover, closePopover],
-  );
+  return useStableRecord({
+    popover,
+    popoverAnchor,
+    activeLabelKey,
+    popoverBox,
+    openPopover,
+    closePopover,
+    setActiveLabelKey,
+  });
 }

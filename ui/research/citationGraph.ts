@@ -7,8 +7,12 @@ export interface GraphNode {
   id: string;
   token: string;
   group: 0 | 1;
+  /** The fixed place in graph units. */
   fx?: number;
   fy?: number;
+  /** Where the component starts the node: its fixed place. */
+  x?: number;
+  y?: number;
 }
 
 export interface GraphLink {

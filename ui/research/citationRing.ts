@@ -29,8 +29,17 @@ export function layoutCitationRing(graph: CitationGraph, panelWidth: number): Ci
     if (!slotOf.has(node.id)) slotOf.set(node.id, index);
   });
 
+  // The start position is the fixed one: a fit that comes before the component has placed the
+  // nodes then still sees where they are, instead of no positions at all.
+  const at = (node: GraphNode, x: number, y: number): GraphNode => ({
+    ...node,
+    fx: x,
+    fy: y,
+    x,
+    y,
+  });
   const place = (node: GraphNode): GraphNode => {
-    if (node.group !== 1 || m === 0) return { ...node, fx: centreX, fy: centreY };
+    if (node.group !== 1 || m === 0) return at(node, centreX, centreY);
     const slot = slotOf.get(node.id) ?? 0;
     const [r, angle] =
       m <= capacity
@@ -39,7 +48,7 @@ export function layoutCitationRing(graph: CitationGraph, panelWidth: number): Ci
           ? [radius(capacity, maxRadius), (2 * Math.PI * slot) / capacity]
           : [outerRadius, (2 * Math.PI * (slot - capacity)) / (m - capacity)];
     const start = angle - Math.PI / 2;
-    return { ...node, fx: centreX + r * Math.cos(start), fy: centreY + r * Math.sin(start) };
+    return at(node, centreX + r * Math.cos(start), centreY + r * Math.sin(start));
   };
 
   return {

@@ -13,6 +13,7 @@ import {
 } from "./citationGraph";
 import { layoutCitationRing } from "./citationRing";
 import { errorMessage } from "./errorMessage";
+import { useStableRecord } from "../workspace/useStableRecord";
 
 export type GraphMethods = ForceGraphMethods<GraphNode, GraphLink>;
 
@@ -213,68 +214,39 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
     return () => clearTimeout(timer);
   }, [celex, caseSource, researchPanelWidth, nodeCount, fitGraph]);
 
-  const research: ResearchView = useMemo(
-    () => ({
-      searchQuery,
-      caseRecord,
-      caseSource,
-      caseLoading,
-      caseError,
-      fullTextOpen,
-      setSearchQuery,
-      submitSearch,
-      lookupCase,
-      toggleFullText,
-      openExternal,
-    }),
-    [
-      searchQuery,
-      caseRecord,
-      caseSource,
-      caseLoading,
-      caseError,
-      fullTextOpen,
-      submitSearch,
-      lookupCase,
-      toggleFullText,
-    ],
-  );
-  const graphView: GraphView = useMemo(
-    () => ({
-      caseRecord,
-      caseSource,
-      layout,
-      width: researchPanelWidth,
-      graph: graph.current,
-      fitGraph,
-      graphReady,
-      previewCase,
-    }),
-    [caseRecord, caseSource, layout, researchPanelWidth, fitGraph, graphReady, previewCase],
-  );
-  const popup: PopupView = useMemo(
-    () => ({
-      popupOpen,
-      popupLoading,
-      popupError,
-      popupRecord,
-      popupSource,
-      popupFullTextOpen,
-      previewCase,
-      closePreview,
-      togglePopupFullText,
-    }),
-    [
-      popupOpen,
-      popupLoading,
-      popupError,
-      popupRecord,
-      popupSource,
-      popupFullTextOpen,
-      previewCase,
-      closePreview,
-      togglePopupFullText,
-    ],
-  );
+  const research: ResearchView = useStableRecord({
+    searchQuery,
+    caseRecord,
+    caseSource,
+    caseLoading,
+    caseError,
+    fullTextOpen,
+    setSearchQuery,
+    submitSearch,
+    lookupCase,
+    toggleFullText,
+    openExternal,
+  });
+  const graphView: GraphView = useStableRecord({
+    caseRecord,
+    caseSource,
+    layout,
+    width: researchPanelWidth,
+    graph: graph.current,
+    fitGraph,
+    graphReady,
+    previewCase,
+  });
+  const popup: PopupView = useStableRecord({
+    popupOpen,
+    popupLoading,
+    popupError,
+    popupRecord,
+    popupSource,
+    popupFullTextOpen,
+    previewCase,
+    closePreview,
+    togglePopupFullText,
+  });
   return { research, graph: graphView, popup, lookupCase };
 }

@@ -134,8 +134,13 @@ describe("layoutCitationRing", () => {
   it("places a lone case at the centre, and copies nodes and links", () => {
     const graph = graphWith(0);
     const laid = layoutCitationRing(graph, 420);
-    expect(laid.nodes).toEqual([{ id: "C", token: "C", group: 0, fx: 190, fy: 210 }]);
+    expect(laid.nodes).toEqual([
+      { id: "C", token: "C", group: 0, fx: 190, fy: 210, x: 190, y: 210 },
+    ]);
     expect(laid.nodes[0]).not.toBe(graph.nodes[0]);
+    // A fit before the component has placed the nodes measures these start positions.
+    const ring = layoutCitationRing(graphWith(30), 420).nodes;
+    expect(ring.every((node) => node.x === node.fx && node.y === node.fy)).toBe(true);
     const withLinks = graphWith(2);
     expect(layoutCitationRing(withLinks, 420).links[0]).not.toBe(withLinks.links[0]);
     expect(layoutCitationRing({ nodes: [], links: [] }, 420)).toEqual({ nodes: [], links: [] });
