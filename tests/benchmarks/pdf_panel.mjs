@@ -5,8 +5,8 @@
 // reference does the same with the same file: it loads the viewer's code, reads the file, parses
 // it and draws page 1 at the panel's page width in a box of the panel's size, then scrolls to the
 // end. "Drawn" is the first animation frame after the page's canvas is complete, seen in the page
-// in both. Then, once, a 50 MB file: the shell's read alone beside the read with the page's
-// decoding. Run after a build, under a display:
+// in both. Then, once, a 50 MB file: the raw read of its bytes (here, in this process), the
+// shell's read as the page gets it, and the page's decoding. Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs [runs]
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -47,19 +47,25 @@ const stageProbe = `
   const marks = {};
   const calls = [];
   window.__benchmark = { started, marks, calls };
-  const channel = window.webkit.messageHandlers.shell;
-  const post = channel.postMessage.bind(channel);
-  channel.postMessage = (message) => {
-    const call = { name: message.cmd, sent: performance.now() - started };
-    calls.push(call);
-    return post(message).finally(() => (call.answered = performance.now() - started));
-  };
+  // Calls are seen where they go through the script message channel.
+  const channel = window.webkit?.messageHandlers?.shell;
+  if (channel) {
+    const post = channel.postMessage.bind(channel);
+    channel.postMessage = (message) => {
+      const call = { name: message.cmd, sent: performance.now() - started };
+      calls.push(call);
+      return post(message).finally(() => (call.answered = performance.now() - started));
+    };
+  }
+  const panel = () =>
+    [...document.querySelectorAll("section")].find((s) => s.textContent.startsWith("Your PDF"));
   const drawn = (page) => {
     const canvas = document.querySelector('[data-page-slot="' + page + '"] canvas');
     return canvas !== null && canvas.width > 0 && canvas.style.visibility !== "hidden";
   };
   const stages = {
-    panel: () => [...document.querySelectorAll("span")].some((s) => s.textContent === "Your PDF"),
+    panel: () => panel() !== undefined,
+    read: () => panel()?.textContent.includes("Reading PDF from disk…") === false,
     document: () => document.querySelector(".react-pdf__Document") !== null,
     places: () => document.querySelector("[data-page-slot]") !== null,
     firstCanvas: () => document.querySelector('[data-page-slot="1"] canvas') !== null,
@@ -131,7 +137,10 @@ async function measureApplication(file, withLargeRead) {
 async function timeLargeRead(app, home) {
   const big = join(home, "Library/Application Support/tessivar/uploads/big.pdf");
   writeFileSync(big, Buffer.alloc(50 * 1024 * 1024, "%PDF-1.4 "));
-  return app.run(`
+  const started = performance.now();
+  readFileSync(big);
+  const raw = performance.now() - started;
+  const timed = await app.run(`
     const bridge = window.__SHELL_BRIDGE__;
     const path = ${JSON.stringify(big)};
     let started = performance.now();
@@ -146,6 +155,7 @@ async function timeLargeRead(app, home) {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     const fallback = performance.now() - started;
     return { read, native: bytes ? native : null, fallback, size: loop.length };`);
+  return { raw, ...timed };
 }
 
 const types = {
@@ -318,7 +328,7 @@ for (const [index, result] of ours.entries()) {
 }
 const timed = ours.at(-1).largeRead;
 console.log(
-  `50 MB file: read through the shell ${ms(timed.read)}; decoding ` +
+  `50 MB file: raw read ${ms(timed.raw)}; read through the shell ${ms(timed.read)}; decoding ` +
     `${timed.native === null ? "(no native decoder)" : `native ${ms(timed.native)}`}, ` +
     `atob loop ${ms(timed.fallback)}`,
 );
