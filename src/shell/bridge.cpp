@@ -36,17 +36,24 @@ Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, Body
   };
 }
 
-// A header's value, percent-decoded by the page so that any text travels; empty when missing.
-std::string header_text(SoupMessageHeaders* headers, const char* name) {
-  const char* value = soup_message_headers_get_one(headers, name);
-  GCharPtr text(value ? g_uri_unescape_string(value, nullptr) : nullptr);
-  return text ? std::string(text.get()) : std::string();
+// Percent-decoded text; empty when it is not.
+std::string unescaped(std::string_view text) {
+  GCharPtr plain(g_uri_unescape_segment(text.data(), text.data() + text.size(), nullptr));
+  return plain ? std::string(plain.get()) : std::string();
+}
+
+// The command a call names: the query of its address.
+std::string command_name(WebKitURISchemeRequest* request) {
+  const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+  const auto query = uri.find('?');
+  return query == std::string_view::npos ? std::string() : unescaped(uri.substr(query + 1));
 }
 
 std::map<std::string, std::string> call_headers(SoupMessageHeaders* headers) {
   std::map<std::string, std::string> found;
+  const char* value = soup_message_headers_get_one(headers, "X-Shell-Headers");
   const nlohmann::json parsed =
-      nlohmann::json::parse(header_text(headers, "X-Shell-Headers"), nullptr, false);
+      nlohmann::json::parse(unescaped(value ? value : ""), nullptr, false);
   if (!parsed.is_object()) return found;
   for (const auto& [name, text] : parsed.items())
     if (text.is_string()) found[name] = text.get<std::string>();
@@ -173,12 +180,9 @@ void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
   // Copies of a responder share its one answer, so a failure below never answers twice.
   const Responder fail = respond;
   try {
-    CommandCall call{header_text(headers, "X-Shell-Command"),
-                     {},
-                     call_headers(headers),
-                     runtime.context.window.label,
-                     runtime.context.window.label,
-                     std::move(respond)};
+    CommandCall call{command_name(request),        {},
+                     call_headers(headers),        runtime.context.window.label,
+                     runtime.context.window.label, std::move(respond)};
     dispatch(runtime, std::move(call), std::move(body));
   } catch (const std::exception& error) {
     fail(std::unexpected(error.what()));

@@ -41,22 +41,13 @@ function applicationPid(home) {
 }
 
 // Installed in the application's page before the click: notes, per animation frame, when each
-// stage first shows, and when each shell command was sent and answered.
+// stage first shows. (The shell's calls are fetches to its own scheme, which the page's resource
+// timing does not list, so they are not seen from here.)
 const stageProbe = `
   const started = performance.now();
   const marks = {};
   const calls = [];
   window.__benchmark = { started, marks, calls };
-  // Calls are seen where they go through the script message channel.
-  const channel = window.webkit?.messageHandlers?.shell;
-  if (channel) {
-    const post = channel.postMessage.bind(channel);
-    channel.postMessage = (message) => {
-      const call = { name: message.cmd, sent: performance.now() - started };
-      calls.push(call);
-      return post(message).finally(() => (call.answered = performance.now() - started));
-    };
-  }
   const panel = () =>
     [...document.querySelectorAll("section")].find((s) => s.textContent.startsWith("Your PDF"));
   const drawn = (page) => {

@@ -73,10 +73,10 @@ describe("calls between the page and the shell", () => {
   test("refuses a caller without this run's token, another method and any navigation", async () => {
     const refusals = await app.run(`
       const answer = async (init) => {
-        const response = await fetch("/__shell/call", init);
+        const response = await fetch("/__shell/call?get_tessivar_state", init);
         return [response.status, await response.text()];
       };
-      const call = { "X-Shell-Command": "get_tessivar_state", "Content-Type": "application/json" };
+      const call = { "Content-Type": "application/json" };
       return [
         await answer({ method: "POST", headers: call, body: "{}" }),
         await answer({ method: "POST", headers: { ...call, "X-Shell-Token": "guessed" }, body: "{}" }),

@@ -64,16 +64,19 @@ describe("the bridge", () => {
     assert.equal(await invoke("x"), "quoted");
   });
 
-  test("posts JSON arguments with the run's token and the command's name", async () => {
+  test("posts JSON arguments with the run's token, the command named in the query", async () => {
     const { window, sent } = shellPage(() => [200, 'j{"ok":1}']);
     assert.equal(
       JSON.stringify(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: "é" })),
       '{"ok":1}',
     );
-    assert.equal(sent[0].url, "/__shell/call");
+    await window.__SHELL_BRIDGE__.invoke("a b/é?", {});
+    assert.deepEqual(
+      sent.map((request) => request.url),
+      ["/__shell/call?get_notes", "/__shell/call?a%20b%2F%C3%A9%3F"],
+    );
     assert.equal(sent[0].method, "POST");
     assert.equal(sent[0].headers["X-Shell-Token"], "run-token");
-    assert.equal(sent[0].headers["X-Shell-Command"], "get_notes");
     assert.equal(sent[0].headers["Content-Type"], "application/json");
     assert.equal(text(sent[0].body), '{"a":"é"}');
   });
@@ -94,7 +97,7 @@ describe("the bridge", () => {
   test("sends raw bytes as the body with headers beside them", async () => {
     const { window, sent } = shellPage(() => [200, "jnull"]);
     await window.__SHELL__.fs.writeFile("/tmp/a b.doc", new Uint8Array([1, 2]));
-    assert.equal(sent[0].headers["X-Shell-Command"], "fs.write_file");
+    assert.equal(sent[0].url, "/__shell/call?fs.write_file");
     assert.equal(sent[0].headers["Content-Type"], "application/octet-stream");
     assert.deepEqual(Array.from(sent[0].body), [1, 2]);
     assert.equal(
@@ -127,7 +130,7 @@ describe("the bridge", () => {
       ],
     );
     assert.equal(last.headers["X-Shell-Pieces"], "1");
-    assert.equal(last.headers["X-Shell-Command"], "save_tessivar_state");
+    assert.equal(last.url, "/__shell/call?save_tessivar_state");
     assert.deepEqual([first.body.length, second.body.length], [256 * 1024, 256 * 1024]);
     const whole = new Uint8Array(first.body.length + second.body.length + last.body.length);
     whole.set(first.body);

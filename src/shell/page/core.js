@@ -20,11 +20,12 @@
     return null;
   }
 
-  // A call is a POST of its JSON arguments or raw bytes to the shell's own address. The answer is
-  // text: "j" and JSON text, parsed here on the page's thread, or "t" and a plain text; a call
-  // that failed answers with an error status and the plain error text.
-  function post(headers, body) {
-    return send("/__shell/call", {
+  // A call is a POST of its JSON arguments or raw bytes to the shell's own address, with the
+  // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
+  // thread, or "t" and a plain text; a call that failed answers with an error status and the
+  // plain error text.
+  function post(cmd, headers, body) {
+    return send("/__shell/call?" + encodeURIComponent(cmd), {
       method: "POST",
       cache: "no-store",
       redirect: "error",
@@ -43,32 +44,32 @@
   const piece = 256 * 1024;
   let uploads = 0;
 
-  async function call(headers, bytes) {
+  async function call(cmd, headers, bytes) {
     let at = 0;
     if (bytes.length > piece) {
       const upload = String(++uploads);
       for (; bytes.length - at > piece; at += piece)
-        await post({ "X-Shell-Piece": upload }, bytes.subarray(at, at + piece));
+        await post(cmd, { "X-Shell-Piece": upload }, bytes.subarray(at, at + piece));
       headers["X-Shell-Pieces"] = upload;
     }
-    const answer = await post(headers, bytes.subarray(at));
+    const answer = await post(cmd, headers, bytes.subarray(at));
     return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
   }
 
   function invoke(cmd, args, options) {
-    let headers, bytes;
+    let name, headers, bytes;
     try {
+      name = String(cmd);
       const raw = bytesOf(args);
       bytes = raw || new TextEncoder().encode(JSON.stringify(args === undefined ? {} : args));
       headers = {
         "Content-Type": raw ? "application/octet-stream" : "application/json",
-        "X-Shell-Command": encodeURIComponent(String(cmd)),
         "X-Shell-Headers": encodeURIComponent(JSON.stringify((options && options.headers) || {})),
       };
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return call(headers, bytes).catch((error) => {
+    return call(name, headers, bytes).catch((error) => {
       throw plainError(error);
     });
   }
