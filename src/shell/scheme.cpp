@@ -7,6 +7,20 @@ namespace {
 
 constexpr std::string_view local_origin = "app://localhost";
 
+// Handing its pages back to the system costs a large text milliseconds, so a large text is
+// released on a thread of its own rather than on the main loop, where WebKit lets go of it.
+void release_text(gpointer data) {
+  auto* text = static_cast<std::string*>(data);
+  if (text->size() < (1u << 20)) {
+    delete text;
+    return;
+  }
+  static GThreadPool* const releaser =
+      g_thread_pool_new([](gpointer owned, gpointer) { delete static_cast<std::string*>(owned); },
+                        nullptr, 1, FALSE, nullptr);
+  g_thread_pool_push(releaser, text, nullptr);
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto& runtime = *static_cast<Runtime*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
@@ -39,9 +53,7 @@ bool is_call_address(const char* uri) {
 void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,
                       const char* content_type) {
   auto* owned = new std::string(std::move(text));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
-      owned));
+  GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(), release_text, owned));
   // WebKit reads the stream on the main loop in small pieces, so a large text never holds the
   // loop for long.
   GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
