@@ -109,10 +109,10 @@ async function measureApplication(file, withLargeRead) {
       marks: stages,
       calls,
       scrolled,
+      canvases,
     } = await app.run(`
       const { marks, calls, scrolled, canvases } = window.__benchmark;
-      calls.push({ name: "canvases " + canvases, sent: 0, answered: 0 });
-      return { marks, calls, scrolled };`);
+      return { marks, calls, scrolled, canvases };`);
     await sleep(settleMs);
     const pss = pssKiB(applicationPid(home.home));
     const result = {
