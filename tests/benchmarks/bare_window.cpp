@@ -1,6 +1,7 @@
 // The floor under any application on this web view: a GtkWindow holding one WebKitWebView that
 // shows a tiny inline page, with the application's renderer decision and nothing else. The page
-// logs "first-render <epoch ms>" once its first frame is drawn.
+// logs "first-render <epoch ms>" once its first frame is drawn. Given an address, the window shows
+// that page instead (the PDF benchmark's reference viewer).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -31,7 +32,10 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   GtkWidget* view = webkit_web_view_new_with_settings(settings);
   g_object_unref(settings);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, nullptr);
+  if (argc > 1)
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+  else
+    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), page, nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
   gtk_main();

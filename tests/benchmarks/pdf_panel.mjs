@@ -1,16 +1,28 @@
-// Side PDF panel benchmark in the real window: a 500-page text PDF made on the spot is imported
-// and shown; times to the first page drawn and to the last page drawn after scrolling to the end,
-// and the PSS of the application's processes once settled. Then a 50 MB file: the shell's read
-// alone beside the read with the page's decoding. Run after a build, under a display:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs
+// Side PDF panel benchmark in the real window, beside PDF.js's own viewer component in a bare
+// WebKitGTK window as the reference. A 500-page text PDF made on the spot is imported and shown:
+// the time from the import click to the first page drawn, from scrolling to the end to the last
+// page drawn, and the PSS of the application's processes, idle before and settled after. The
+// reference does the same with the same file: it loads the viewer's code, reads the file, parses
+// it and draws page 1 at the panel's page width in a box of the panel's size, then scrolls to the
+// end. "Drawn" is the first animation frame after the page's canvas is complete, seen in the page
+// in both. Then, once, a 50 MB file: the raw read of its bytes (here, in this process), the
+// shell's read as the page gets it, and the page's decoding. Run after a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs [runs]
+import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { extname, join, normalize, resolve } from "node:path";
 import { textPdf } from "../e2e/fixtures/pdfs.mjs";
-import { openApp, sleep, temporaryHome } from "../e2e/webdriver.mjs";
-import { pssKiB } from "./processMemory.mjs";
+import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
+import { processTree, pssKiB } from "./processMemory.mjs";
 
+const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
 const settleMs = 3000;
+const pageCount = 500;
+const bareWindow = join(buildDir, "tests/benchmarks/bare_window");
+const pdfjsDist = resolve(import.meta.dirname, "../../ui/node_modules/pdfjs-dist");
+const referencePage = join(import.meta.dirname, "pdfReferenceViewer.html");
 
 // The application's own process: the one test executable whose HOME is this session's.
 function applicationPid(home) {
@@ -28,31 +40,106 @@ function applicationPid(home) {
   throw new Error("the application's process was not found");
 }
 
-const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
-const answer = join(folder, "answer.json");
-const home = temporaryHome();
-const app = await openApp(home.home, { args: ["--dialog-answer-file", `open=${answer}`] });
-try {
-  const dossier = join(folder, "dossier.pdf");
-  writeFileSync(dossier, textPdf(500));
-  writeFileSync(answer, JSON.stringify(dossier));
-  const drawn = (page) =>
-    `const canvas = document.querySelector('[data-page-slot="${page}"] canvas');
-     return canvas && canvas.width > 0 && canvas.style.visibility !== "hidden" ? performance.now() : null;`;
-  const clicked = await app.run(`
-    [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX").click();
-    return performance.now();`);
-  const firstPage = (await app.waitFor(drawn(1), 60000)) - clicked;
-  const scrolled = await app.run(`
-    const area = document.querySelector(".react-pdf__Document").parentElement;
-    area.scrollTop = area.scrollHeight;
-    return performance.now();`);
-  const lastPage = (await app.waitFor(drawn(500), 60000)) - scrolled;
-  await sleep(settleMs);
-  const pss = pssKiB(applicationPid(home.home));
+// Installed in the application's page before the click: notes, per animation frame, when each
+// stage first shows, and when each shell command was sent and answered.
+const stageProbe = `
+  const started = performance.now();
+  const marks = {};
+  const calls = [];
+  window.__benchmark = { started, marks, calls };
+  // Calls are seen where they go through the script message channel.
+  const channel = window.webkit?.messageHandlers?.shell;
+  if (channel) {
+    const post = channel.postMessage.bind(channel);
+    channel.postMessage = (message) => {
+      const call = { name: message.cmd, sent: performance.now() - started };
+      calls.push(call);
+      return post(message).finally(() => (call.answered = performance.now() - started));
+    };
+  }
+  const panel = () =>
+    [...document.querySelectorAll("section")].find((s) => s.textContent.startsWith("Your PDF"));
+  const drawn = (page) => {
+    const canvas = document.querySelector('[data-page-slot="' + page + '"] canvas');
+    return canvas !== null && canvas.width > 0 && canvas.style.visibility !== "hidden";
+  };
+  const stages = {
+    panel: () => panel() !== undefined,
+    read: () => panel()?.textContent.includes("Reading PDF from disk…") === false,
+    document: () => document.querySelector(".react-pdf__Document") !== null,
+    places: () => document.querySelector("[data-page-slot]") !== null,
+    firstCanvas: () => document.querySelector('[data-page-slot="1"] canvas') !== null,
+    firstPage: () => drawn(1),
+    lastPage: () => window.__benchmark.scrolled !== undefined && drawn(${pageCount}),
+  };
+  const watch = () => {
+    for (const [name, shown] of Object.entries(stages))
+      if (!(name in marks) && shown()) {
+        marks[name] = performance.now() - started;
+        if (name === "firstPage")
+          window.__benchmark.canvases = document.querySelectorAll("[data-page-slot] canvas").length;
+      }
+    if (!("lastPage" in marks)) requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);`;
 
-  const big = join(home.home, "Library/Application Support/tessivar/uploads/big.pdf");
+async function measureApplication(file, withLargeRead) {
+  const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
+  const answer = join(folder, "answer.json");
+  writeFileSync(answer, JSON.stringify(file));
+  const home = temporaryHome();
+  const app = await openApp(home.home, { args: ["--dialog-answer-file", `open=${answer}`] });
+  try {
+    await sleep(settleMs);
+    const idlePss = pssKiB(applicationPid(home.home));
+    await app.run(`${stageProbe}
+      [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX").click();`);
+    const marks = () => app.run("return window.__benchmark.marks;");
+    await waitUntil(async () => "firstPage" in (await marks()), 60000, "the first page");
+    const box = await app.run(`
+      const area = document.querySelector(".react-pdf__Document").parentElement;
+      const canvas = document.querySelector('[data-page-slot="1"] canvas');
+      window.__benchmark.scrolled = performance.now() - window.__benchmark.started;
+      const box = { boxWidth: area.clientWidth, boxHeight: area.clientHeight,
+                    pageWidth: canvas.getBoundingClientRect().width };
+      area.scrollTop = area.scrollHeight;
+      return box;`);
+    await waitUntil(async () => "lastPage" in (await marks()), 60000, "the last page");
+    const {
+      marks: stages,
+      calls,
+      scrolled,
+    } = await app.run(`
+      const { marks, calls, scrolled, canvases } = window.__benchmark;
+      calls.push({ name: "canvases " + canvases, sent: 0, answered: 0 });
+      return { marks, calls, scrolled };`);
+    await sleep(settleMs);
+    const pss = pssKiB(applicationPid(home.home));
+    const result = {
+      firstPage: stages.firstPage,
+      lastPage: stages.lastPage - scrolled,
+      idlePss,
+      pss,
+      stages,
+      calls,
+      canvases,
+      box,
+    };
+    if (withLargeRead) result.largeRead = await timeLargeRead(app, home.home);
+    return result;
+  } finally {
+    await app.close();
+    home.remove();
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+async function timeLargeRead(app, home) {
+  const big = join(home, "Library/Application Support/tessivar/uploads/big.pdf");
   writeFileSync(big, Buffer.alloc(50 * 1024 * 1024, "%PDF-1.4 "));
+  const started = performance.now();
+  readFileSync(big);
+  const raw = performance.now() - started;
   const timed = await app.run(`
     const bridge = window.__SHELL_BRIDGE__;
     const path = ${JSON.stringify(big)};
@@ -68,17 +155,180 @@ try {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     const fallback = performance.now() - started;
     return { read, native: bytes ? native : null, fallback, size: loop.length };`);
+  return { raw, ...timed };
+}
 
-  console.log(`500-page PDF: first page drawn ${firstPage.toFixed(0)} ms after the import click`);
-  console.log(`last page drawn ${lastPage.toFixed(0)} ms after scrolling to the end`);
-  console.log(`PSS of the application's processes, settled: ${(pss / 1024).toFixed(1)} MiB`);
-  console.log(
-    `50 MB file: read through the shell ${timed.read.toFixed(0)} ms; decoding ` +
-      `${timed.native === null ? "(no native decoder)" : `native ${timed.native.toFixed(0)} ms`}, ` +
-      `atob loop ${timed.fallback.toFixed(0)} ms`,
+const types = {
+  ".html": "text/html",
+  ".mjs": "text/javascript",
+  ".css": "text/css",
+  ".svg": "image/svg+xml",
+  ".png": "image/png",
+  ".gif": "image/gif",
+};
+
+// A promise with its resolver beside it (Node 20 has no Promise.withResolvers).
+function withResolver() {
+  let resolve;
+  const promise = new Promise((done) => (resolve = done));
+  return { promise, resolve };
+}
+
+// Serves the reference page, pdfjs-dist's files and the document; the page waits at /go/STEP
+// until the benchmark lets that step start, and posts its figures to /report.
+function serveReference(file) {
+  const steps = new Map();
+  const step = (name) => {
+    if (!steps.has(name)) steps.set(name, withResolver());
+    return steps.get(name);
+  };
+  const reports = [];
+  let reported = () => undefined;
+  const server = createServer((request, response) => {
+    const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
+    if (path.startsWith("/go/")) {
+      const held = step(path.slice(4));
+      held.arrived = true;
+      held.promise.then(() => response.end());
+      return;
+    }
+    if (path === "/report") {
+      let body = "";
+      request.on("data", (chunk) => (body += chunk));
+      request.on("end", () => {
+        reports.push(JSON.parse(body));
+        reported();
+        response.end();
+      });
+      return;
+    }
+    let served;
+    if (path === "/") served = referencePage;
+    else if (path === "/document.pdf") served = file;
+    else if (path.startsWith("/pdfjs/")) served = join(pdfjsDist, normalize(path.slice(7)));
+    try {
+      const body = readFileSync(served);
+      response.writeHead(200, {
+        "content-type": types[extname(served)] ?? "application/octet-stream",
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return {
+    server,
+    /** Resolves once the page waits at this step. */
+    arrivedAt: (name) => waitUntil(() => step(name).arrived, 60000, `the reference at ${name}`),
+    release: (name) => step(name).resolve(),
+    nextReport: async () => {
+      if (reports.length === 0) {
+        const { promise, resolve: done } = withResolver();
+        const timer = setTimeout(() => done(), 60000);
+        reported = () => (clearTimeout(timer), done());
+        await promise;
+      }
+      const report = reports.shift();
+      if (!report) throw new Error("the reference reported nothing");
+      return report;
+    },
+  };
+}
+
+async function measureReference(file, box) {
+  const reference = serveReference(file);
+  await new Promise((done) => reference.server.listen(0, "127.0.0.1", done));
+  const home = mkdtempSync(join(tmpdir(), "tessivar-reference-"));
+  const query = new URLSearchParams(Object.entries(box).map(([key, value]) => [key, `${value}`]));
+  const window = spawn(
+    bareWindow,
+    [`http://127.0.0.1:${reference.server.address().port}/?${query}`],
+    { env: { ...process.env, HOME: home, GSETTINGS_BACKEND: "memory" }, stdio: "ignore" },
   );
+  try {
+    await reference.arrivedAt("load");
+    await sleep(settleMs);
+    const idlePss = pssKiB(window.pid);
+    reference.release("load");
+    const first = await reference.nextReport();
+    reference.release("scroll");
+    const last = await reference.nextReport();
+    if (last.pageCount !== pageCount) throw new Error(`the reference saw ${last.pageCount} pages`);
+    await sleep(settleMs);
+    const pss = pssKiB(window.pid);
+    return {
+      firstPage: first.firstPage,
+      lastPage: last.lastPage,
+      idlePss,
+      pss,
+      stages: first.phases,
+    };
+  } finally {
+    for (const pid of processTree(window.pid))
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // gone
+      }
+    reference.server.close();
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const ms = (value) => `${value.toFixed(0)} ms`;
+const mib = (kiB) => `${(kiB / 1024).toFixed(1)} MiB`;
+const ratio = (a, b) => (a / b).toFixed(2);
+
+const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
+const ours = [];
+const references = [];
+try {
+  const dossier = join(folder, "dossier.pdf");
+  writeFileSync(dossier, textPdf(pageCount));
+  for (let run = 0; run < runs; ++run) {
+    const result = await measureApplication(dossier, run === runs - 1);
+    ours.push(result);
+    references.push(await measureReference(dossier, result.box));
+  }
 } finally {
-  await app.close();
-  home.remove();
   rmSync(folder, { recursive: true, force: true });
 }
+
+const figures = [
+  ["first page drawn", "firstPage", ms],
+  ["last page drawn after scrolling", "lastPage", ms],
+  ["PSS idle, before the document", "idlePss", mib],
+  ["PSS settled, document shown", "pss", mib],
+];
+console.log(`${pageCount}-page PDF, ${runs} runs each, medians (the panel, then the reference)`);
+console.log(
+  `${"".padEnd(34)}${"panel".padStart(11)}${"reference".padStart(11)}${"ratio".padStart(8)}`,
+);
+for (const [label, key, unit] of figures) {
+  const a = median(ours.map((result) => result[key]));
+  const b = median(references.map((result) => result[key]));
+  console.log(
+    `${label.padEnd(34)}${unit(a).padStart(11)}${unit(b).padStart(11)}${ratio(a, b).padStart(8)}`,
+  );
+}
+for (const [index, result] of ours.entries()) {
+  const calls = result.calls
+    .map((call) => `${call.name} ${ms(call.sent)}–${ms(call.answered)}`)
+    .join(", ");
+  const stages = Object.entries(result.stages)
+    .sort(([, a], [, b]) => a - b)
+    .map(([name, at]) => `${name} ${ms(at)}`)
+    .join(", ");
+  const referenceStages = Object.entries(references[index].stages)
+    .map(([name, at]) => `${name} ${ms(at)}`)
+    .join(", ");
+  console.log(`run ${index + 1}: panel ${stages} (${result.canvases} canvases); ${calls}`);
+  console.log(`       reference ${referenceStages}`);
+}
+const timed = ours.at(-1).largeRead;
+console.log(
+  `50 MB file: raw read ${ms(timed.raw)}; read through the shell ${ms(timed.read)}; decoding ` +
+    `${timed.native === null ? "(no native decoder)" : `native ${ms(timed.native)}`}, ` +
+    `atob loop ${ms(timed.fallback)}`,
+);

@@ -4,7 +4,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { damagedPdf, textPdf, writeEncryptedPdf } from "./fixtures/pdfs.mjs";
-import { openApp, readStoredState, stateFileOf, temporaryHome } from "./webdriver.mjs";
+import { openApp, readStoredState, stateFileOf, temporaryHome, waitUntil } from "./webdriver.mjs";
 
 const uploadsOf = (home) => join(home, "Library/Application Support/tessivar/uploads");
 const probeScript = join(import.meta.dirname, "fixtures/pageProbe.js");
@@ -243,6 +243,25 @@ describe("importing documents and reading a PDF beside the note", () => {
     );
     assert.ok(last.drawn.length < 10, `drawn at the end: ${last.drawn}`);
     assert.deepEqual(await places(), before);
+  });
+
+  test("a page of another shape gets a place of its own height", async () => {
+    await importPicked("mixed.pdf", textPdf(3, { landscape: [2] }));
+    await waitForView(app, (v) => v.slots === 3 && v.drawn.includes(1), "page 1");
+    const shapes = () =>
+      app.run(`
+        const width = document.querySelector('[data-page-slot="1"] canvas').getBoundingClientRect().width;
+        const slots = [...document.querySelectorAll("[data-page-slot]")].map((s) => s.offsetHeight);
+        return { width, slots };`);
+    const expected = ({ width }) =>
+      [842 / 595, 595 / 842, 842 / 595].map((r) => Math.floor(width * r));
+    let seen;
+    const placed = async () => {
+      seen = await shapes();
+      return JSON.stringify(seen.slots) === JSON.stringify(expected(seen));
+    };
+    await waitUntil(placed, 10000, "the pages' own heights").catch(() => undefined);
+    assert.deepEqual(seen.slots, expected(seen));
   });
 
   test("a read still under way when the selection moves on is dropped", async () => {

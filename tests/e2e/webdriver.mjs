@@ -33,6 +33,12 @@ export function temporaryHome() {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+/** Runs a call in the page; answers ["resolved", value] or ["rejected", text]. */
+export const outcome = (app, call) =>
+  app.run(`
+    try { return ["resolved", await (${call})]; }
+    catch (error) { return ["rejected", error]; }`);
+
 /** Polls `check` until it gives a true value; fails after `timeoutMs`, naming `what` (a text, or a
  * function that tells the state at the end). */
 export async function waitUntil(check, timeoutMs, what) {

@@ -1,15 +1,16 @@
 // The document view: react-pdf's document with its pages drawn only near the visible part.
 import "react-pdf/dist/Page/AnnotationLayer.css";
 import "react-pdf/dist/Page/TextLayer.css";
-import workerUrl from "pdfjs-dist/build/pdf.worker.min.mjs?url";
 import { useCallback, useState, type ReactNode, type RefObject } from "react";
 import { Document, pdfjs } from "react-pdf";
 import { errorText } from "./errorText";
 import { askPdfPassword } from "./pdfPassword";
 import { PdfPages } from "./PdfPages";
+import { pdfWorkerPort } from "./pdfViewer";
 
-// Parsing runs in PDF.js's module worker, served as its own asset.
-pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
+// Parsing runs in the page's one PDF.js worker. Handed to each document rather than set as the
+// global port, so that a document's tear-down leaves the worker to the next one.
+const documentOptions = { worker: pdfjs.PDFWorker.fromPort({ port: pdfWorkerPort() }) };
 
 type PdfDocument = Parameters<NonNullable<Parameters<typeof Document>[0]["onLoadSuccess"]>>[0];
 
@@ -52,6 +53,7 @@ export function PdfDocumentView(props: PdfDocumentViewProps) {
     <Document
       key={props.documentKey}
       file={props.file}
+      options={documentOptions}
       loading={props.loading}
       onLoadSuccess={loaded}
       onLoadError={failedWith("Failed to load PDF file.", onFailed)}

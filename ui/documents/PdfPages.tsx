@@ -1,5 +1,5 @@
 // Every page keeps its place at its true height; only pages near the view hold a canvas.
-import { useEffect, useState, type RefObject } from "react";
+import { useCallback, useEffect, useState, type RefObject } from "react";
 import { Page } from "react-pdf";
 import { nearPageMargin, pageSlotHeight, usePageShapes } from "./pageShapes";
 
@@ -12,7 +12,10 @@ interface PdfPagesProps {
 }
 
 export function PdfPages({ pdf, pageCount, pageWidth, pageKeyPrefix, scrollArea }: PdfPagesProps) {
-  const shapes = usePageShapes(pdf, pageCount);
+  // The document whose first page has been drawn (or failed to draw).
+  const [drawnPdf, setDrawnPdf] = useState<typeof pdf | null>(null);
+  const shapes = usePageShapes(pdf, pageCount, drawnPdf === pdf);
+  const pageDrawn = useCallback(() => setDrawnPdf(pdf), [pdf]);
   const near = useNearPages(scrollArea, shapes !== null);
   if (shapes === null) return null;
   return (
@@ -32,6 +35,8 @@ export function PdfPages({ pdf, pageCount, pageWidth, pageKeyPrefix, scrollArea 
                 width={pageWidth}
                 renderTextLayer={false}
                 className="shadow-sm"
+                onRenderSuccess={pageDrawn}
+                onRenderError={pageDrawn}
               />
             )}
           </div>
