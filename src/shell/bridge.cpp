@@ -1,5 +1,3 @@
-#include <jsc/jsc.h>
-
 #include <atomic>
 #include <memory>
 
@@ -9,31 +7,25 @@
 namespace shell {
 namespace {
 
-// Answers the page's promise, on the main loop. A reply whose page is gone is dropped.
+constexpr const char* refusal = "calls are accepted only from the application's own pages";
+
+// Answers the page's call, on the main loop. A call whose page is gone is answered all the same:
+// WebKit drops what its page no longer waits for.
 void deliver(Runtime& runtime, std::uint64_t id, std::expected<std::string, std::string> wire) {
-  const auto found = runtime.pending_replies.find(id);
-  if (found == runtime.pending_replies.end()) return;
-  const PendingReply pending = std::move(found->second);
-  runtime.pending_replies.erase(found);
-  if (!wire) {
-    webkit_script_message_reply_return_error_message(pending.reply.get(), wire.error().c_str());
-    return;
-  }
-  auto* text = new std::string(std::move(*wire));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
-      text->data(), text->size(), +[](gpointer data) { delete static_cast<std::string*>(data); },
-      text));
-  GObjectPtr<JSCValue> value(jsc_value_new_string_from_bytes(pending.js.get(), bytes.get()));
-  webkit_script_message_reply_return_value(pending.reply.get(), value.get());
+  const auto found = runtime.pending_calls.find(id);
+  if (found == runtime.pending_calls.end()) return;
+  const PendingCall pending = std::move(found->second);
+  runtime.pending_calls.erase(found);
+  if (!wire) return finish_with_text(pending.request.get(), SOUP_STATUS_BAD_REQUEST, wire.error());
+  finish_with_text(pending.request.get(), SOUP_STATUS_OK, std::move(*wire));
 }
 
 // The one answer of a call, from whatever thread: it is encoded there, then delivered on the
-// main loop while the loop runs; an answer that comes after the loop has ended is dropped.
-Responder make_responder(Runtime& runtime, JSCValue* message, WebKitScriptMessageReply* reply) {
-  const std::uint64_t id = runtime.next_reply++;
-  runtime.pending_replies.emplace(
-      id, PendingReply{retain(jsc_value_get_context(message)),
-                       ScriptReplyPtr(webkit_script_message_reply_ref(reply))});
+// main loop while the loop runs; an answer that comes after the loop has ended is dropped. The
+// request and its body stay in the main loop's table until then.
+Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, BodyPieces body) {
+  const std::uint64_t id = runtime.next_call++;
+  runtime.pending_calls.emplace(id, PendingCall{retain(request), std::move(body)});
   auto answered = std::make_shared<std::atomic_flag>();
   Runtime* target = &runtime;
   const MainPost post = runtime.main_post;
@@ -44,46 +36,40 @@ Responder make_responder(Runtime& runtime, JSCValue* message, WebKitScriptMessag
   };
 }
 
-std::string property_text(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
-  if (!value || !jsc_value_is_string(value.get())) return {};
-  GCharPtr text(jsc_value_to_string(value.get()));
+// A header's value, percent-decoded by the page so that any text travels; empty when missing.
+std::string header_text(SoupMessageHeaders* headers, const char* name) {
+  const char* value = soup_message_headers_get_one(headers, name);
+  GCharPtr text(value ? g_uri_unescape_string(value, nullptr) : nullptr);
   return text ? std::string(text.get()) : std::string();
 }
 
-std::optional<std::string> property_bytes(JSCValue* object, const char* name) {
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, name));
-  if (!value || !jsc_value_is_string(value.get())) return std::nullopt;
-  GBytesPtr bytes(jsc_value_to_string_as_bytes(value.get()));
-  gsize length = 0;
-  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &length));
-  return std::string(data, length);
-}
-
-// Raw bytes arrive as Base64 text in "body"; JSON arguments as text in "args". Only copied here:
-// they are decoded where the command runs.
-WireArgs read_args(JSCValue* object) {
-  if (auto body = property_bytes(object, "body")) return {.base64_body = std::move(body)};
-  return {.json = property_bytes(object, "args")};
-}
-
-std::map<std::string, std::string> read_headers(JSCValue* object) {
-  std::map<std::string, std::string> headers;
-  GObjectPtr<JSCValue> value(jsc_value_object_get_property(object, "headers"));
-  if (!value || !jsc_value_is_object(value.get())) return headers;
-  GCharPtr json(jsc_value_to_json(value.get(), 0));
-  if (!json) return headers;
-  const nlohmann::json parsed = nlohmann::json::parse(json.get(), nullptr, false);
-  if (!parsed.is_object()) return headers;
+std::map<std::string, std::string> call_headers(SoupMessageHeaders* headers) {
+  std::map<std::string, std::string> found;
+  const nlohmann::json parsed =
+      nlohmann::json::parse(header_text(headers, "X-Shell-Headers"), nullptr, false);
+  if (!parsed.is_object()) return found;
   for (const auto& [name, text] : parsed.items())
-    if (text.is_string()) headers[name] = text.get<std::string>();
-  return headers;
+    if (text.is_string()) found[name] = text.get<std::string>();
+  return found;
 }
 
-// A call on its way to a worker thread, with its arguments still in their wire form.
+// The body of a call, still unread. Its streams are owned by the call's entry in the table of
+// pending calls, which outlives every read of them.
+struct CallBody {
+  std::vector<GInputStream*> streams;
+  bool raw = false;
+};
+
+CommandArgs read_args(const CallBody& body) {
+  auto text = read_all(body.streams);
+  if (!text) throw std::runtime_error(text.error());
+  return decode_args({std::move(*text), body.raw});
+}
+
+// A call on its way to a worker thread, with its body still unread.
 struct QueuedCall {
   CommandCall call;
-  WireArgs wire;
+  CallBody body;
   const PluginCommand* command = nullptr;  // a plugin command, or the application's handler
   GrantedScopes scopes;
 };
@@ -94,7 +80,7 @@ void run_queued(gpointer data, gpointer user_data) {
   CommandCall& call = queued->call;
   const Responder fail = call.respond;
   try {
-    call.args = decode_args(queued->wire);
+    call.args = read_args(queued->body);
     if (queued->command) {
       (*queued->command)(PluginRequest{std::move(call), std::move(queued->scopes)}, runtime.host);
     } else if (!runtime.handler || !runtime.handler(call)) {
@@ -118,9 +104,9 @@ bool is_shell_command(const Runtime& runtime, std::string_view name) {
          has_prefix(runtime.context.permissions.denied);
 }
 
-void dispatch(Runtime& runtime, CommandCall call, WireArgs wire) {
+void dispatch(Runtime& runtime, CommandCall call, CallBody body) {
   if (!is_shell_command(runtime, call.name)) {
-    g_thread_pool_push(runtime.workers, new QueuedCall{std::move(call), std::move(wire)}, nullptr);
+    g_thread_pool_push(runtime.workers, new QueuedCall{std::move(call), std::move(body)}, nullptr);
     return;
   }
   const Caller caller{call.window_label, call.webview_label, true};
@@ -132,54 +118,79 @@ void dispatch(Runtime& runtime, CommandCall call, WireArgs wire) {
   if (command->second.off_main_loop) {
     g_thread_pool_push(
         runtime.plugin_workers,
-        new QueuedCall{std::move(call), std::move(wire), &command->second.run, std::move(*scopes)},
+        new QueuedCall{std::move(call), std::move(body), &command->second.run, std::move(*scopes)},
         nullptr);
     return;
   }
-  call.args = decode_args(wire);
+  call.args = read_args(body);
   command->second.run(PluginRequest{std::move(call), std::move(*scopes)}, runtime.host);
 }
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
-                    gpointer data) {
-  auto& runtime = *static_cast<Runtime*>(data);
-  Responder respond;
-  try {
-    respond = make_responder(runtime, message, reply);
-  } catch (const std::exception& error) {
-    webkit_script_message_reply_return_error_message(reply, error.what());
-    return TRUE;
-  }
-  // Copies of a responder share its one answer, so a failure below never answers twice.
-  const Responder fail = respond;
-  try {
-    // Only the application's own top-level page knows the token, and only while it is shown.
-    if (!jsc_value_is_object(message) || property_text(message, "token") != runtime.token ||
-        !is_local_page(webkit_web_view_get_uri(runtime.view))) {
-      respond(std::unexpected("calls are accepted only from the application's own pages"));
-      return TRUE;
-    }
-    CommandCall call{property_text(message, "cmd"), {},
-                     read_headers(message),         runtime.context.window.label,
-                     runtime.context.window.label,  std::move(respond)};
-    dispatch(runtime, std::move(call), read_args(message));
-  } catch (const std::exception& error) {
-    fail(std::unexpected(error.what()));
-  }
-  return TRUE;
+// Only the application's own page in our view knows the token of this run, and only while it
+// shows one of our pages; no other origin, method or view gets a call through.
+const char* refused_caller(const Runtime& runtime, WebKitURISchemeRequest* request) {
+  if (webkit_uri_scheme_request_get_web_view(request) != runtime.view ||
+      !is_local_page(webkit_web_view_get_uri(runtime.view)))
+    return refusal;
+  if (g_strcmp0(webkit_uri_scheme_request_get_http_method(request), "POST") != 0)
+    return "calls are accepted only as POST requests";
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  const char* token = soup_message_headers_get_one(headers, "X-Shell-Token");
+  const char* origin = soup_message_headers_get_one(headers, "Origin");
+  if (!token || token != runtime.token || (origin && !is_local_origin(origin))) return refusal;
+  return nullptr;
 }
 
 }  // namespace
 
-void connect_bridge(Runtime& runtime, WebKitUserContentManager* manager) {
-  // One worker for the application's commands and one for the plugins' file work: each runs its
-  // calls off the main loop in the order they were sent, so the last save sent is the last one
-  // written.
+// A body larger than one request's worth comes ahead of its call in pieces, one request each
+// ("X-Shell-Piece"), so no single request holds the main loop for long; the call names them
+// ("X-Shell-Pieces") and brings the last piece itself.
+void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
+  if (const char* refused = refused_caller(runtime, request)) {
+    const bool wrong_method = g_strcmp0(refused, refusal) != 0;
+    return finish_with_text(
+        request, wrong_method ? SOUP_STATUS_METHOD_NOT_ALLOWED : SOUP_STATUS_FORBIDDEN, refused);
+  }
+  SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+  GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
+  if (const char* upload = soup_message_headers_get_one(headers, "X-Shell-Piece")) {
+    runtime.uploads[upload].push_back(std::move(stream));
+    return finish_with_text(request, SOUP_STATUS_OK, "t");
+  }
+  BodyPieces pieces;
+  if (const char* upload = soup_message_headers_get_one(headers, "X-Shell-Pieces")) {
+    if (const auto sent = runtime.uploads.find(std::string_view(upload));
+        sent != runtime.uploads.end())
+      pieces = std::move(runtime.uploads.extract(sent).mapped());
+  }
+  pieces.push_back(std::move(stream));
+  CallBody body{{},
+                soup_message_headers_header_equals(headers, "Content-Type",
+                                                   "application/octet-stream") == TRUE};
+  for (const auto& piece : pieces) body.streams.push_back(piece.get());
+  Responder respond = make_responder(runtime, request, std::move(pieces));
+  // Copies of a responder share its one answer, so a failure below never answers twice.
+  const Responder fail = respond;
+  try {
+    CommandCall call{header_text(headers, "X-Shell-Command"),
+                     {},
+                     call_headers(headers),
+                     runtime.context.window.label,
+                     runtime.context.window.label,
+                     std::move(respond)};
+    dispatch(runtime, std::move(call), std::move(body));
+  } catch (const std::exception& error) {
+    fail(std::unexpected(error.what()));
+  }
+}
+
+void start_call_workers(Runtime& runtime) {
+  // One worker for the application's commands and one for the plugins' file work: each reads its
+  // calls' bodies and runs them off the main loop in the order they were sent, so the last save
+  // sent is the last one written.
   runtime.workers = g_thread_pool_new(run_queued, &runtime, 1, FALSE, nullptr);
   runtime.plugin_workers = g_thread_pool_new(run_queued, &runtime, 1, FALSE, nullptr);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "shell", nullptr);
-  g_signal_connect(manager, "script-message-with-reply-received::shell", G_CALLBACK(on_message),
-                   &runtime);
 }
 
 }  // namespace shell

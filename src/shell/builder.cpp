@@ -57,7 +57,6 @@ GObjectPtr<WebKitUserContentManager> content_manager(Runtime& runtime,
     if (!plugin.page_script.empty()) add_script(manager.get(), std::string(plugin.page_script));
   for (const std::string& script : runtime.options.extra_page_scripts)
     add_script(manager.get(), script);
-  connect_bridge(runtime, manager.get());
   return manager;
 }
 
@@ -147,6 +146,7 @@ std::string random_token() {
 }
 
 void page_gone(Runtime& runtime) {
+  runtime.uploads.clear();
   for (const auto& hook : runtime.page_gone) hook();
 }
 
@@ -232,6 +232,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   webkit_web_context_set_sandbox_enabled(runtime.web_context.get(), TRUE);
   if (options.offline) cut_network(runtime.web_context.get());
   register_asset_scheme(runtime);
+  start_call_workers(runtime);
   if (options.automation) {
     webkit_web_context_set_automation_allowed(runtime.web_context.get(), TRUE);
     g_signal_connect(runtime.web_context.get(), "automation-started",
@@ -289,7 +290,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
   g_thread_pool_free(runtime.plugin_workers, FALSE, TRUE);
   g_thread_pool_free(runtime.workers, FALSE, TRUE);
-  runtime.pending_replies.clear();
+  runtime.pending_calls.clear();
   return {};
 }
 

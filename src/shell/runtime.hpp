@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/builder.hpp"
@@ -25,17 +26,13 @@ struct PointerPress {
   guint32 time = 0;
 };
 
-struct ScriptReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    if (reply) webkit_script_message_reply_unref(reply);
-  }
-};
-using ScriptReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ScriptReplyUnref>;
+// The body of a call as its requests brought it, in pieces, each still unread.
+using BodyPieces = std::vector<GObjectPtr<GInputStream>>;
 
-// A page's promise waiting for its answer. Touched on the main thread only.
-struct PendingReply {
-  GObjectPtr<JSCContext> js;
-  ScriptReplyPtr reply;
+// A page's call waiting for its answer, with its body. Touched on the main thread only.
+struct PendingCall {
+  GObjectPtr<WebKitURISchemeRequest> request;
+  BodyPieces body;
 };
 
 struct RegisteredCommand {
@@ -61,8 +58,9 @@ struct Runtime {
   GThreadPool* workers = nullptr;         // the application's commands
   GThreadPool* plugin_workers = nullptr;  // plugin commands that run off the main loop
   MainPost main_post;
-  std::map<std::uint64_t, PendingReply> pending_replies;
-  std::uint64_t next_reply = 1;
+  std::map<std::uint64_t, PendingCall> pending_calls;
+  std::map<std::string, BodyPieces, std::less<>> uploads;  // pieces sent ahead of their call
+  std::uint64_t next_call = 1;
   bool closing = false;
   guint close_timeout = 0;
   GObjectPtr<GCancellable> close_hooks{g_cancellable_new()};
@@ -70,7 +68,7 @@ struct Runtime {
 
 // The pieces the builder assembles, one file each.
 void register_asset_scheme(Runtime& runtime);
-void connect_bridge(Runtime& runtime, WebKitUserContentManager* manager);
+void start_call_workers(Runtime& runtime);
 void connect_navigation_policy(Runtime& runtime);
 GtkWidget* build_menu_bar(Runtime& runtime);
 void add_builtin_commands(Runtime& runtime);
@@ -81,5 +79,16 @@ void request_close(Runtime& runtime);
 // The page origin that the permission table calls "local pages".
 inline constexpr const char* asset_scheme = "app";
 bool is_local_page(const char* uri);
+bool is_local_origin(std::string_view origin);
+
+// The page's calls to the shell are POST requests to this path of the page's own origin, answered
+// by serve_call; no navigation ever goes there.
+inline constexpr std::string_view call_path = "/__shell/call";
+bool is_call_address(const char* uri);
+void serve_call(Runtime& runtime, WebKitURISchemeRequest* request);
+
+// Finishes a request of our scheme with a text of its own.
+void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,
+                      const char* content_type = "text/plain; charset=utf-8");
 
 }  // namespace shell

@@ -3,34 +3,55 @@
 #include "shell/runtime.hpp"
 
 namespace shell {
-
-bool is_local_page(const char* uri) {
-  return uri && std::strncmp(uri, "app://localhost/", std::strlen("app://localhost/")) == 0;
-}
-
 namespace {
 
+constexpr std::string_view local_origin = "app://localhost";
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& assets = static_cast<Runtime*>(data)->context.assets;
+  auto& runtime = *static_cast<Runtime*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  auto served = serve_asset(assets, path ? path : "/");
+  if (path && path == call_path) return serve_call(runtime, request);
+  auto served = serve_asset(runtime.context.assets, path ? path : "/");
   if (!served) {
     GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str()));
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  auto* text = new std::string(std::move(served->bytes));
-  GBytesPtr bytes(g_bytes_new_with_free_func(
-      text->data(), text->size(), [](gpointer owned) { delete static_cast<std::string*>(owned); },
-      text));
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(text->size())));
-  webkit_uri_scheme_response_set_content_type(response.get(), served->content_type.c_str());
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  finish_with_text(request, SOUP_STATUS_OK, std::move(served->bytes), served->content_type.c_str());
 }
 
 }  // namespace
+
+bool is_local_page(const char* uri) {
+  return uri && std::string_view(uri).starts_with(std::string(local_origin) + "/");
+}
+
+bool is_local_origin(std::string_view origin) { return origin == local_origin; }
+
+bool is_call_address(const char* uri) {
+  if (!is_local_page(uri)) return false;
+  const std::string_view rest = std::string_view(uri).substr(local_origin.size());
+  return rest.starts_with(call_path) &&
+         (rest.size() == call_path.size() || rest[call_path.size()] == '?' ||
+          rest[call_path.size()] == '#');
+}
+
+void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,
+                      const char* content_type) {
+  auto* owned = new std::string(std::move(text));
+  GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      owned));
+  // WebKit reads the stream on the main loop in small pieces, so a large text never holds the
+  // loop for long.
+  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
+      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  if (status != SOUP_STATUS_OK)
+    webkit_uri_scheme_response_set_status(response.get(), status, soup_status_get_phrase(status));
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
 
 void register_asset_scheme(Runtime& runtime) {
   webkit_web_context_register_uri_scheme(runtime.web_context.get(), asset_scheme, serve, &runtime,

@@ -7,15 +7,10 @@
 
 namespace shell {
 
-CommandArgs decode_args(const WireArgs& wire) {
-  if (wire.base64_body) {
-    gsize length = 0;
-    GCharPtr bytes(reinterpret_cast<gchar*>(g_base64_decode(wire.base64_body->c_str(), &length)));
-    return RawBody{std::string(bytes.get(), length)};
-  }
-  if (!wire.json) return RawBody{};
+CommandArgs decode_args(WireArgs wire) {
+  if (wire.raw) return RawBody{std::move(wire.body)};
   try {
-    return nlohmann::json::parse(*wire.json);
+    return nlohmann::json::parse(wire.body);
   } catch (const nlohmann::json::parse_error& error) {
     // The reader's own words, without its exception's name.
     std::string description = error.what();
@@ -23,6 +18,26 @@ CommandArgs decode_args(const WireArgs& wire) {
       description.erase(0, at + 2);
     return InvalidJson{description};
   }
+}
+
+std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams) {
+  std::string text;
+  constexpr gsize piece = 1 << 20;
+  for (GInputStream* stream : streams) {
+    while (stream) {
+      const std::size_t at = text.size();
+      text.resize(at + piece);
+      GError* error = nullptr;
+      const gssize read = g_input_stream_read(stream, text.data() + at, piece, nullptr, &error);
+      if (read < 0) {
+        const GErrorPtr owned(error);
+        return std::unexpected(std::string("the call's body could not be read: ") + error->message);
+      }
+      text.resize(at + static_cast<std::size_t>(read));
+      if (read == 0) break;
+    }
+  }
+  return text;
 }
 
 std::expected<std::string, std::string> encode_answer(const Reply& answer) {

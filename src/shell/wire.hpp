@@ -1,23 +1,28 @@
 #pragma once
 
+#include <gio/gio.h>
+
 #include <cstddef>
 #include <expected>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/command.hpp"
 
-// The forms in which calls and answers cross the message channel between the page and the shell.
+// The forms in which calls and answers travel between the page and the shell.
 namespace shell {
 
-// What the page sent, copied out of the page's values on the main loop: JSON text, or raw bytes
-// as Base64 text. Turned into arguments by decode_args, off the main loop where it can be.
+// What the page sent as the body of a call: JSON text, or raw bytes. Turned into arguments by
+// decode_args, off the main loop where it can be.
 struct WireArgs {
-  std::optional<std::string> json;
-  std::optional<std::string> base64_body;
+  std::string body;
+  bool raw = false;
 };
 
-CommandArgs decode_args(const WireArgs& wire);
+CommandArgs decode_args(WireArgs wire);
+
+// The whole of each stream in turn, read on the calling thread; a null stream reads as empty.
+std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams);
 
 // The deepest answer the page is given; a deeper one is refused with an error, never built.
 inline constexpr std::size_t max_answer_depth = 10000;

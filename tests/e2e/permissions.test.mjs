@@ -4,13 +4,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "no
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { sleep, startOnStartPage, webHandlerEnv } from "./webdriver.mjs";
-
-/** Runs a call in the page; answers ["resolved", value] or ["rejected", text]. */
-const outcome = (app, call) =>
-  app.run(`
-    try { return ["resolved", await (${call})]; }
-    catch (error) { return ["rejected", error]; }`);
+import { outcome, sleep, startOnStartPage, webHandlerEnv } from "./webdriver.mjs";
 
 describe("the permission table in the real window", () => {
   let app;

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
             "state_raw", "save_tessivar_state", raw_body,
             R"(Invalid argument "state" for command "save_tessivar_state": the arguments were sent as raw bytes, not as JSON)"},
         ArgumentCase{
-            "state_not_json", "save_tessivar_state", shell::decode_args({.json = R"({"state": )"}),
+            "state_not_json", "save_tessivar_state", shell::decode_args({.body = R"({"state": )"}),
             R"(Invalid argument "state" for command "save_tessivar_state": the arguments are not JSON: parse error at line 1, column 11: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal)"},
         ArgumentCase{
             "arguments_not_object", "save_tessivar_state", json::array({1}),

@@ -43,16 +43,34 @@ TEST(Wire, AFarTooDeepAnswerIsRefusedWithoutCrashing) {
   EXPECT_NE(wire.error().find("nests more than"), std::string::npos);
 }
 
-TEST(Wire, ArgumentsAreDecodedFromJsonTextOrBase64Bytes) {
-  EXPECT_EQ(std::get<json>(shell::decode_args({.json = R"({"state":{"version":3}})"})),
+TEST(Wire, ArgumentsAreDecodedFromJsonTextOrRawBytes) {
+  EXPECT_EQ(std::get<json>(shell::decode_args({.body = R"({"state":{"version":3}})"})),
             (json{{"state", {{"version", 3}}}}));
-  EXPECT_EQ(std::get<shell::RawBody>(shell::decode_args({.base64_body = "AP8Q"})).bytes,
+  EXPECT_EQ(std::get<shell::RawBody>(
+                shell::decode_args({.body = std::string("\x00\xff\x10", 3), .raw = true}))
+                .bytes,
             std::string("\x00\xff\x10", 3));
-  const auto invalid = shell::decode_args({.json = "{\"state\": x}"});
+  const auto invalid = shell::decode_args({.body = "{\"state\": x}"});
   ASSERT_TRUE(std::holds_alternative<shell::InvalidJson>(invalid));
   EXPECT_EQ(std::get<shell::InvalidJson>(invalid).description,
             "parse error at line 1, column 11: syntax error while parsing value - invalid literal; "
             "last read: '\"state\": x'");
+}
+
+// A body sent in pieces is one text again, each piece larger than one read of it.
+TEST(Wire, ABodyIsReadWholeAcrossItsPieces) {
+  std::string text(3 * 1024 * 1024 + 7, 'x');
+  for (std::size_t at = 0; at < text.size(); at += 4099) text[at] = static_cast<char>(at % 251);
+  const std::size_t cut = 2 * 1024 * 1024 + 3;
+  GBytes* first = g_bytes_new_static(text.data(), cut);
+  GBytes* second = g_bytes_new_static(text.data() + cut, text.size() - cut);
+  GInputStream* streams[] = {g_memory_input_stream_new_from_bytes(first),
+                             g_memory_input_stream_new_from_bytes(second)};
+  EXPECT_EQ(shell::read_all({streams[0], nullptr, streams[1]}), text);
+  EXPECT_EQ(shell::read_all({}), "");
+  for (GInputStream* stream : streams) g_object_unref(stream);
+  g_bytes_unref(first);
+  g_bytes_unref(second);
 }
 
 // Work posted from another thread runs on the context's own thread, and only while it runs.

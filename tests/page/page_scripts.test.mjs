@@ -25,7 +25,7 @@ describe("plugin namespace scripts", () => {
     });
   }
 
-  test("the core script does nothing without the shell's message channel", () => {
+  test("the core script does nothing unless the shell put in the token of its run", () => {
     const window = page();
     window.eval(script("core.js"));
     assert.equal(window.__SHELL__, undefined);
@@ -33,29 +33,30 @@ describe("plugin namespace scripts", () => {
   });
 });
 
+// A page of the shell whose calls go to `answer(request)`, which gives [status, text] or a
+// promise of it; `sent` keeps every request with its headers and its body as bytes.
 function shellPage(answer) {
   const sent = [];
   const window = page((w) => {
-    w.webkit = {
-      messageHandlers: {
-        shell: {
-          postMessage: (message) => {
-            sent.push(message);
-            return answer(message);
-          },
-        },
-      },
+    w.TextEncoder = TextEncoder;
+    w.fetch = async (url, init) => {
+      const request = { url, ...init, body: new Uint8Array(init.body) };
+      sent.push(request);
+      const [status, text] = await answer(request);
+      return { ok: status === 200, status, text: async () => text };
     };
   });
-  for (const name of ["core.js", "dialog.js", "fs.js", "http.js", "opener.js"])
-    window.eval(script(name));
+  window.eval(script("core.js").replace("__SHELL_TOKEN__", "run-token"));
+  for (const name of ["dialog.js", "fs.js", "http.js", "opener.js"]) window.eval(script(name));
   return { window, sent };
 }
+
+const text = (bytes) => new TextDecoder().decode(bytes);
 
 describe("the bridge", () => {
   test("answers arrive as JSON text or plain text and resolve with their value", async () => {
     const answers = ['j{"notes":[1,"t"]}', "tjust text", "t", 'j"quoted"'];
-    const { window } = shellPage(() => Promise.resolve(answers.shift()));
+    const { window } = shellPage(() => [200, answers.shift()]);
     const invoke = window.__SHELL_BRIDGE__.invoke;
     assert.equal(JSON.stringify(await invoke("get_tessivar_state")), '{"notes":[1,"t"]}');
     assert.equal(await invoke("read_local_pdf_base64", { path: "/a" }), "just text");
@@ -63,47 +64,92 @@ describe("the bridge", () => {
     assert.equal(await invoke("x"), "quoted");
   });
 
-  test("sends JSON arguments and resolves with the value", async () => {
-    const { window, sent } = shellPage(() => Promise.resolve('j{"ok":1}'));
+  test("posts JSON arguments with the run's token and the command's name", async () => {
+    const { window, sent } = shellPage(() => [200, 'j{"ok":1}']);
     assert.equal(
-      JSON.stringify(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: 1 })),
+      JSON.stringify(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: "é" })),
       '{"ok":1}',
     );
-    assert.equal(sent[0].cmd, "get_notes");
-    assert.equal(sent[0].args, '{"a":1}');
+    assert.equal(sent[0].url, "/__shell/call");
+    assert.equal(sent[0].method, "POST");
+    assert.equal(sent[0].headers["X-Shell-Token"], "run-token");
+    assert.equal(sent[0].headers["X-Shell-Command"], "get_notes");
+    assert.equal(sent[0].headers["Content-Type"], "application/json");
+    assert.equal(text(sent[0].body), '{"a":"é"}');
   });
 
   test("rejects with the plain error text, not an error object", async () => {
-    const { window } = shellPage(() => Promise.reject(new Error("PDF file not found")));
+    const { window } = shellPage(() => [400, "PDF file not found"]);
     await assert.rejects(window.__SHELL_BRIDGE__.invoke("read_local_pdf_base64", {}), (error) => {
       assert.equal(error, "PDF file not found");
+      return true;
+    });
+    const failing = shellPage(() => Promise.reject(new TypeError("Load failed")));
+    await assert.rejects(failing.window.__SHELL_BRIDGE__.invoke("get_notes"), (error) => {
+      assert.equal(error, "Load failed");
       return true;
     });
   });
 
   test("sends raw bytes as the body with headers beside them", async () => {
-    const { window, sent } = shellPage(() => Promise.resolve("jnull"));
+    const { window, sent } = shellPage(() => [200, "jnull"]);
     await window.__SHELL__.fs.writeFile("/tmp/a b.doc", new Uint8Array([1, 2]));
-    assert.equal(sent[0].cmd, "fs.write_file");
-    assert.equal(sent[0].body, "AQI=");
-    assert.equal(sent[0].args, undefined);
-    assert.equal(JSON.stringify(sent[0].headers), '{"path":"%2Ftmp%2Fa%20b.doc"}');
+    assert.equal(sent[0].headers["X-Shell-Command"], "fs.write_file");
+    assert.equal(sent[0].headers["Content-Type"], "application/octet-stream");
+    assert.deepEqual(Array.from(sent[0].body), [1, 2]);
+    assert.equal(
+      decodeURIComponent(sent[0].headers["X-Shell-Headers"]),
+      '{"path":"%2Ftmp%2Fa%20b.doc"}',
+    );
+  });
+
+  test("a large body goes ahead in pieces, one at a time, and the call brings the last", async () => {
+    let waiting = 0;
+    let release;
+    const { window, sent } = shellPage(() => {
+      ++waiting;
+      return new Promise((done) => (release = () => done([200, waiting === 3 ? "jnull" : "t"])));
+    });
+    const args = { state: { body: "§ 𝔄 ".repeat(80000) } };
+    const answered = window.__SHELL_BRIDGE__.invoke("save_tessivar_state", args);
+    for (let request = 1; request <= 3; ++request) {
+      while (sent.length < request) await new Promise((done) => setTimeout(done));
+      assert.equal(sent.length, request, "the next piece waits for the answer to the last");
+      release();
+    }
+    assert.equal(await answered, null);
+    const [first, second, last] = sent;
+    assert.deepEqual(
+      [first.headers, second.headers].map((h) => [h["X-Shell-Piece"], h["X-Shell-Token"]]),
+      [
+        ["1", "run-token"],
+        ["1", "run-token"],
+      ],
+    );
+    assert.equal(last.headers["X-Shell-Pieces"], "1");
+    assert.equal(last.headers["X-Shell-Command"], "save_tessivar_state");
+    assert.deepEqual([first.body.length, second.body.length], [256 * 1024, 256 * 1024]);
+    const whole = new Uint8Array(first.body.length + second.body.length + last.body.length);
+    whole.set(first.body);
+    whole.set(second.body, first.body.length);
+    whole.set(last.body, first.body.length + second.body.length);
+    assert.equal(text(whole), JSON.stringify(args));
   });
 
   test("bytes answered as Base64 reach the page as byte values", async () => {
-    const { window } = shellPage(() => Promise.resolve("tAP8Q"));
+    const { window } = shellPage(() => [200, "tAP8Q"]);
     assert.deepEqual(Array.from(await window.__SHELL__.fs.readFile("/tmp/a")), [0, 255, 16]);
     assert.deepEqual(Array.from(await window.__SHELL__.http.readBody(4)), [0, 255, 16]);
   });
 
   test("namespaces are read-only", () => {
-    const { window } = shellPage(() => Promise.resolve("jnull"));
+    const { window } = shellPage(() => [200, "jnull"]);
     assert.equal(Reflect.set(window.__SHELL__, "dialog", null), false);
     assert.equal(typeof window.__SHELL__.dialog.open, "function");
   });
 
   test("close hooks are awaited, a failing one does not stop the rest", async () => {
-    const { window } = shellPage(() => Promise.resolve("jnull"));
+    const { window } = shellPage(() => [200, "jnull"]);
     const ran = [];
     window.__SHELL_BRIDGE__.onCloseRequested(() => {
       throw new Error("broken");

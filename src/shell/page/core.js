@@ -2,10 +2,10 @@
 // this run in place of the token below, so only this top-level page can send commands.
 (function () {
   "use strict";
-  const handlers = window.webkit && window.webkit.messageHandlers;
-  const channel = handlers && handlers.shell;
-  if (!channel || window.__SHELL_BRIDGE__) return;
   const token = "__SHELL_TOKEN__";
+  if (token.startsWith("__SHELL_") || window.__SHELL_BRIDGE__) return;
+  // Taken before any page script runs, so no page script sees the token go by.
+  const send = window.fetch.bind(window);
   const closeHooks = [];
 
   function plainError(error) {
@@ -20,35 +20,57 @@
     return null;
   }
 
-  // Typed arrays do not survive the message channel, so raw bytes travel as Base64 text. Answers
-  // come as text: "j" and JSON text, parsed here on the page's thread, or "t" and a plain text.
-  function base64(bytes) {
-    let binary = "";
-    for (let at = 0; at < bytes.length; at += 0x8000)
-      binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
-    return btoa(binary);
+  // A call is a POST of its JSON arguments or raw bytes to the shell's own address. The answer is
+  // text: "j" and JSON text, parsed here on the page's thread, or "t" and a plain text; a call
+  // that failed answers with an error status and the plain error text.
+  function post(headers, body) {
+    return send("/__shell/call", {
+      method: "POST",
+      cache: "no-store",
+      redirect: "error",
+      headers: Object.assign({ "X-Shell-Token": token }, headers),
+      body: body,
+    }).then((response) =>
+      response.text().then((answer) => {
+        if (!response.ok) throw answer;
+        return answer;
+      }),
+    );
+  }
+
+  // A large body goes ahead in pieces, one request each and one after the other, so that no one
+  // request holds the shell's main loop for long; the call itself brings the last piece.
+  const piece = 256 * 1024;
+  let uploads = 0;
+
+  async function call(headers, bytes) {
+    let at = 0;
+    if (bytes.length > piece) {
+      const upload = String(++uploads);
+      for (; bytes.length - at > piece; at += piece)
+        await post({ "X-Shell-Piece": upload }, bytes.subarray(at, at + piece));
+      headers["X-Shell-Pieces"] = upload;
+    }
+    const answer = await post(headers, bytes.subarray(at));
+    return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
   }
 
   function invoke(cmd, args, options) {
-    let message;
+    let headers, bytes;
     try {
-      const bytes = bytesOf(args);
-      message = {
-        token: token,
-        cmd: String(cmd),
-        headers: (options && options.headers) || {},
+      const raw = bytesOf(args);
+      bytes = raw || new TextEncoder().encode(JSON.stringify(args === undefined ? {} : args));
+      headers = {
+        "Content-Type": raw ? "application/octet-stream" : "application/json",
+        "X-Shell-Command": encodeURIComponent(String(cmd)),
+        "X-Shell-Headers": encodeURIComponent(JSON.stringify((options && options.headers) || {})),
       };
-      if (bytes) message.body = base64(bytes);
-      else message.args = JSON.stringify(args === undefined ? {} : args);
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return channel.postMessage(message).then(
-      (answer) => (answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1)),
-      (error) => {
-        throw plainError(error);
-      },
-    );
+    return call(headers, bytes).catch((error) => {
+      throw plainError(error);
+    });
   }
 
   // Bytes answer as Base64 text; the page gets them as an array of byte values.
