@@ -15,7 +15,8 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { textPdf } from "../e2e/fixtures/pdfs.mjs";
 import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
-import { processTree, pssKiB } from "./processMemory.mjs";
+import { processTree } from "../e2e/processes.mjs";
+import { pssKiB } from "./processMemory.mjs";
 
 const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
 const settleMs = 3000;
