@@ -15,7 +15,8 @@ import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
 import { textPdf } from "../e2e/fixtures/pdfs.mjs";
 import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
-import { processTree, pssKiB } from "./processMemory.mjs";
+import { processTree } from "../e2e/processes.mjs";
+import { pssKiB } from "./processMemory.mjs";
 
 const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
 const settleMs = 3000;
@@ -100,10 +101,10 @@ async function measureApplication(file, withLargeRead) {
       marks: stages,
       calls,
       scrolled,
+      canvases,
     } = await app.run(`
       const { marks, calls, scrolled, canvases } = window.__benchmark;
-      calls.push({ name: "canvases " + canvases, sent: 0, answered: 0 });
-      return { marks, calls, scrolled };`);
+      return { marks, calls, scrolled, canvases };`);
     await sleep(settleMs);
     const pss = pssKiB(applicationPid(home.home));
     const result = {

@@ -12,7 +12,7 @@ import { createServer } from "node:http";
 import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
-import { processTree } from "./processMemory.mjs";
+import { processTree } from "../e2e/processes.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");

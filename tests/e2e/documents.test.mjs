@@ -14,6 +14,9 @@ const styleText = `[...document.styleSheets].map((sheet) => {
     try { return [...sheet.cssRules].map((rule) => rule.cssText).join(""); } catch { return ""; }
   }).join("")`;
 
+// Whether the viewer chunk has been loaded: its loader adds the chunk's module preload and styles.
+const viewerLoaded = `document.querySelector('link[href*="/assets/PdfDocumentView-"]') !== null`;
+
 /** What the documents section and the side PDF panel show. */
 const view = (app) =>
   app.run(`
@@ -126,7 +129,7 @@ describe("importing documents and reading a PDF beside the note", () => {
       await app.run(`return document.body.textContent.includes("No documents uploaded yet.")`),
     );
     const loaded = await app.run(`
-      return { viewer: performance.getEntriesByType("resource").some((r) => r.name.includes("PdfDocumentView")),
+      return { viewer: ${viewerLoaded},
                layerStyles: ${styleText}.includes("--react-pdf-annotation-layer") };`);
     assert.deepEqual(loaded, { viewer: false, layerStyles: false });
   });
@@ -140,8 +143,9 @@ describe("importing documents and reading a PDF beside the note", () => {
     assert.deepEqual([seen.slots, seen.drawn, seen.error], [3, [1, 2, 3], null]);
     assert.ok(existsSync(join(uploadsOf(app.home), "Brief.PDF")));
     const layers = await app.run(`
-      return [${styleText}.includes("--react-pdf-annotation-layer"), window.__probe.workers];`);
+      return [${styleText}.includes("--react-pdf-annotation-layer"), window.__probe.workers, ${viewerLoaded}];`);
     assert.equal(layers[0], true);
+    assert.equal(layers[2], true);
     assert.equal(layers[1].length, 1);
     assert.match(layers[1][0], /^(app:\/\/localhost)?\/assets\/pdf\.worker\.min-[\w-]+\.mjs$/);
   });

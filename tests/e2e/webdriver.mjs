@@ -4,6 +4,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
+import { isRunning, processTree } from "./processes.mjs";
 
 export const buildDir = resolve(import.meta.dirname, "../../build");
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
@@ -189,12 +190,19 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       execFileSync("xdotool", ["key", combination]);
     },
     async close() {
+      const started = processTree(driver.pid).filter((pid) => pid !== driver.pid);
       try {
         await request("DELETE", session);
       } catch {
         // the application may already be gone
       }
       driver.kill();
+      // The application and its web processes may still write into HOME while they end.
+      await waitUntil(
+        () => !started.some(isRunning),
+        10000,
+        "the application's processes to end",
+      ).catch(() => undefined);
       home.remove();
       webHandler?.remove();
     },

@@ -1,21 +1,18 @@
 // The document view: react-pdf's document with its pages drawn only near the visible part.
 import "react-pdf/dist/Page/AnnotationLayer.css";
 import "react-pdf/dist/Page/TextLayer.css";
-import { useCallback, useState, type ReactNode, type RefObject } from "react";
+import { useCallback, useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Document, pdfjs } from "react-pdf";
 import { errorText } from "./errorText";
 import { askPdfPassword } from "./pdfPassword";
 import { PdfPages } from "./PdfPages";
-import { pdfWorkerPort } from "./pdfViewer";
-
-// Parsing runs in the page's one PDF.js worker. Handed to each document rather than set as the
-// global port, so that a document's tear-down leaves the worker to the next one.
-const documentOptions = { worker: pdfjs.PDFWorker.fromPort({ port: pdfWorkerPort() }) };
 
 type PdfDocument = Parameters<NonNullable<Parameters<typeof Document>[0]["onLoadSuccess"]>>[0];
 
 export interface PdfDocumentViewProps {
   file: string;
+  /** The worker that parses the documents; the panel starts and ends it. */
+  workerPort: Worker;
   documentKey: string;
   pageKeyPrefix: string;
   pageCount: number | null;
@@ -33,6 +30,12 @@ const failedWith = (fallback: string, report: (message: string) => void) => (err
 export function PdfDocumentView(props: PdfDocumentViewProps) {
   const { onLoaded, onFailed } = props;
   const [pdf, setPdf] = useState<PdfDocument | null>(null);
+  // Handed to each document rather than set as the global port, so that a document's tear-down
+  // leaves the worker to the next one.
+  const options = useMemo(
+    () => ({ worker: pdfjs.PDFWorker.fromPort({ port: props.workerPort }) }),
+    [props.workerPort],
+  );
 
   const loaded = useCallback(
     (document: PdfDocument) => {
@@ -53,7 +56,7 @@ export function PdfDocumentView(props: PdfDocumentViewProps) {
     <Document
       key={props.documentKey}
       file={props.file}
-      options={documentOptions}
+      options={options}
       loading={props.loading}
       onLoadSuccess={loaded}
       onLoadError={failedWith("Failed to load PDF file.", onFailed)}

@@ -3,7 +3,7 @@ import { isInsideShell } from "../shell/core";
 import { mergeClasses } from "../workspace/mergeClasses";
 import { errorText } from "./errorText";
 import type { PdfDocumentViewProps } from "./PdfDocumentView";
-import { loadPdfViewer } from "./pdfViewer";
+import { loadPdfViewer, startPdfWorker } from "./pdfViewer";
 import { initialPdfPageWidth, pdfPageWidthFor } from "./sidePdfGeometry";
 import type { DocumentsView } from "./useDocuments";
 
@@ -30,6 +30,13 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
   const scrollArea = useRef<HTMLDivElement>(null);
   const [pdfPageWidth, setPdfPageWidth] = useState(initialPdfPageWidth);
   const [Viewer, setViewer] = useState<ComponentType<PdfDocumentViewProps> | null>(null);
+  const [workerPort, setWorkerPort] = useState<Worker | null>(null);
+
+  useEffect(() => {
+    const worker = startPdfWorker();
+    setWorkerPort(worker);
+    return () => worker.terminate();
+  }, []);
 
   useEffect(() => {
     let live = true;
@@ -96,9 +103,10 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
                 ref={scrollArea}
                 className="scroll-area min-h-0 flex-1 overflow-y-auto rounded-lg border border-[var(--tv-border)] bg-white p-2"
               >
-                {Viewer ? (
+                {Viewer && workerPort ? (
                   <Viewer
                     file={pdfUrl}
+                    workerPort={workerPort}
                     documentKey={selectedUpload?.id ?? pdfUrl}
                     pageKeyPrefix={`side-p-${selectedUpload?.id ?? "f"}`}
                     pageCount={props.pdfPageCount}
