@@ -16,14 +16,16 @@ export interface StoredPdf {
 }
 
 export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
-  const [pdfUrl, setPdfUrl] = useState<string | null>(null);
+  // The URL with the upload it was made for: a render that already has a new selection never
+  // hands the viewer the previous file's URL, which that selection's read is about to revoke.
+  const [made, setMade] = useState<{ upload: Upload; url: string } | null>(null);
   const [pdfError, setPdfError] = useState<string | null>(null);
   const [pdfPageCount, setPdfPageCount] = useState<number | null>(null);
 
   useEffect(() => {
     setPdfPageCount(null);
     setPdfError(null);
-    setPdfUrl(null);
+    setMade(null);
     if (!selectedUpload || !isPdfUpload(selectedUpload)) return;
     if (!isInsideShell()) {
       setPdfError(outsideShellPdfMessage);
@@ -39,7 +41,7 @@ export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
       if (!live) return;
       try {
         url = URL.createObjectURL(pdfBlobFrom(base64));
-        setPdfUrl(url);
+        setMade({ upload: selectedUpload, url });
       } catch (error) {
         fail(error);
       }
@@ -50,5 +52,6 @@ export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
     };
   }, [selectedUpload]);
 
+  const pdfUrl = made !== null && made.upload === selectedUpload ? made.url : null;
   return { pdfUrl, pdfError, pdfPageCount, setPdfError, setPdfPageCount };
 }
