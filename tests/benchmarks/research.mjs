@@ -12,15 +12,63 @@ const runs = Number(process.argv[2] ?? 5);
 const frameMs = 1000 / 60;
 const base = "https://caselaw.tessivar.app";
 
-// Resolves with the times from the next Enter to the view's heading in the page (committed) and
-// to the frame after the view and its graph are drawn (drawn).
+// Resolves with the times from the next Enter to the view's heading in the page (committed), to
+// the frame after the view and its graph are drawn (drawn), and to the stages in between: each
+// shell call's answer head and text, the large decodes and parses, and the graph's canvas.
 const probe = (celex) => `
+  if (!window.__stageHooks) {
+    window.__stageHooks = true;
+    const mark = (name, value) => window.__stageMark?.(name, value);
+    const timed = (owner, key, label, big) => {
+      const original = owner[key];
+      owner[key] = function (...args) {
+        if (!big(args[0])) return original.apply(this, args);
+        const started = performance.now();
+        const result = original.apply(this, args);
+        mark(label + " start", started);
+        mark(label + " end");
+        return result;
+      };
+    };
+    const large = (value) => (value?.length ?? value?.byteLength ?? 0) > 100000;
+    timed(JSON, "parse", "JSON.parse", large);
+    timed(window, "atob", "atob", large);
+    timed(TextDecoder.prototype, "decode", "decode", large);
+    const text = Response.prototype.text;
+    Response.prototype.text = function () {
+      const call = this.url.split("/__shell/call?")[1];
+      if (call === undefined) return text.call(this);
+      mark("head " + call);
+      return text.call(this).then((answer) => {
+        mark("answer " + call + " (" + Math.round(answer.length / 1024) + " KiB)");
+        return answer;
+      });
+    };
+  }
   window.__lookupTime = new Promise((done) => {
     let pressed, committed;
+    const stages = [];
+    window.__stageMark = (name, at = performance.now()) => {
+      if (pressed !== undefined) stages.push([name, at - pressed]);
+    };
     const heading = () => document.querySelector(".tessivar-right-panel h2")?.textContent;
+    const canvas = () => document.querySelector(".tessivar-right-panel canvas");
+    let canvasSeen = false;
+    let changed = false;
     const watcher = new MutationObserver(() => {
-      if (pressed !== undefined && committed === undefined && heading() === ${JSON.stringify(celex)})
+      if (pressed === undefined) return;
+      if (!changed) {
+        changed = true;
+        window.__stageMark("first change in the page");
+      }
+      if (committed === undefined && heading() === ${JSON.stringify(celex)}) {
         committed = performance.now() - pressed;
+        stages.push(["view committed", committed]);
+      }
+      if (!canvasSeen && canvas()) {
+        canvasSeen = true;
+        window.__stageMark("graph canvas in the page");
+      }
     });
     watcher.observe(document.body, { subtree: true, childList: true, characterData: true });
     const onKey = (event) => {
@@ -30,11 +78,11 @@ const probe = (celex) => `
     };
     window.addEventListener("keydown", onKey, true);
     const check = () => {
-      const canvas = document.querySelector(".tessivar-right-panel canvas");
-      if (committed !== undefined && canvas)
+      if (committed !== undefined && canvas())
         requestAnimationFrame(() => {
           watcher.disconnect();
-          done({ committed, drawn: performance.now() - pressed });
+          window.__stageMark = undefined;
+          done({ committed, drawn: performance.now() - pressed, stages });
         });
       else requestAnimationFrame(check);
     };
@@ -88,6 +136,20 @@ try {
     );
   };
 
+  // Each stage's median time from Enter, over the runs that reached it, in the order they came.
+  const stagesReport = (name, times) => {
+    const seen = new Map();
+    for (const { stages } of times)
+      for (const [stage, at] of stages) seen.set(stage, [...(seen.get(stage) ?? []), at]);
+    const rows = [...seen].map(([stage, ats]) => [stage, median(ats), ats.length]);
+    rows.sort((a, b) => a[1] - b[1]);
+    console.log(`stages, ${name} (median from Enter):`);
+    for (const [stage, at, count] of rows)
+      console.log(
+        `  ${ms(at).padStart(9)}  ${stage}${count < times.length ? ` (${count} runs)` : ""}`,
+      );
+  };
+
   console.log(
     `record: 45 citations, ${(body / 1024).toFixed(0)} KiB of JSON; ${runs} runs, medians`,
   );
@@ -96,7 +158,9 @@ try {
       `${ms(floorCold)} on a new one`,
   );
   report("uncached", uncached, 2 * floorWarm + frameMs);
+  stagesReport("uncached", uncached);
   report("cached", cached, 2 * frameMs);
+  stagesReport("cached", cached);
 } finally {
   await app.close();
   await service.stop();

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { noisePng } from "./png.mjs";
+import { noisePng } from "./fixtures/png.mjs";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
   openApp,

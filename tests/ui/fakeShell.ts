@@ -1,5 +1,6 @@
-// A stand-in for the desktop shell's page objects, recording every command.
+// The shell stand-in for the workspace: answers its load, records its saves and close hooks.
 import type { WorkspaceState } from "../../ui/workspace/record";
+import { installFakeShell as installShell, removeFakeShell } from "./shell/fake_shell";
 
 type CloseHook = () => unknown;
 
@@ -16,33 +17,29 @@ export function installFakeShell(
   { withPublicObject = true } = {},
 ): FakeShell {
   let answerSave: () => Promise<unknown> = () => Promise.resolve(null);
-  const shell: FakeShell = {
-    calls: [],
-    saves: [],
-    closeHooks: [],
+  const saves: WorkspaceState[] = [];
+  const closeHooks: CloseHook[] = [];
+  const recorded = installShell(
+    ({ name, args }) => {
+      if (name === "get_tessivar_state") return answerLoad();
+      if (name === "save_tessivar_state") {
+        saves.push(structuredClone((args as { state: WorkspaceState }).state));
+        return answerSave();
+      }
+      throw `unknown command ${name}`;
+    },
+    { withPublicObject, onCloseRequested: (hook) => closeHooks.push(hook) },
+  );
+  return {
+    get calls() {
+      return recorded.map((call) => call.name);
+    },
+    saves,
+    closeHooks,
     answerSavesWith(answer) {
       answerSave = answer;
     },
   };
-  if (withPublicObject) window.__SHELL__ = {};
-  window.__SHELL_BRIDGE__ = {
-    invoke(name, args) {
-      shell.calls.push(name);
-      if (name === "get_tessivar_state") return answerLoad();
-      if (name === "save_tessivar_state") {
-        shell.saves.push(structuredClone((args as { state: WorkspaceState }).state));
-        return answerSave();
-      }
-      return Promise.reject(`unknown command ${name}`);
-    },
-    onCloseRequested(hook) {
-      shell.closeHooks.push(hook);
-    },
-  };
-  return shell;
 }
 
-export function removeFakeShell() {
-  delete window.__SHELL__;
-  delete window.__SHELL_BRIDGE__;
-}
+export { removeFakeShell };

@@ -1,5 +1,7 @@
+import { useEffect } from "react";
 import { CaseDetails } from "./CaseDetails";
 import { CitationGraphBlock } from "./CitationGraphBlock";
+import { preloadNativeFetch } from "./nativeFetch";
 import { SearchForm } from "./SearchForm";
 import type { GraphView, ResearchView } from "./useResearch";
 
@@ -10,6 +12,8 @@ interface ResearchContentProps {
 
 /** The research panel below its header: the search field, the case and its citation graph. */
 export function ResearchContent({ research, graph }: ResearchContentProps) {
+  // A panel on show is about to be searched: its HTTP module loads meanwhile.
+  useEffect(preloadNativeFetch, []);
   return (
     <>
       <SearchForm

@@ -28,3 +28,8 @@ export async function nativeFetch(url: string, init: FetchInit = {}): Promise<Fe
   }
   return bindings.httpFetch(url, init);
 }
+
+/** Starts loading the shell's HTTP module ahead of a first lookup; a failure waits for that lookup. */
+export function preloadNativeFetch(): void {
+  loadHttpBindings().catch(() => undefined);
+}

@@ -13,6 +13,7 @@ import {
 } from "./citationGraph";
 import { layoutCitationRing } from "./citationRing";
 import { errorMessage } from "./errorMessage";
+import { loadForceGraph } from "./forceGraphModule";
 import { useStableRecord } from "../workspace/useStableRecord";
 
 export type GraphMethods = ForceGraphMethods<GraphNode, GraphLink>;
@@ -118,6 +119,8 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
         .finally(() => {
           if (isLatest()) setCaseLoading(false);
         });
+      // A EUR-Lex case is drawn with its graph: its library loads while the request runs.
+      if (source === "eurlex") loadForceGraph().catch(() => undefined);
     },
     [client],
   );

@@ -7,9 +7,18 @@ export interface RecordedCall {
 
 export type Answer = (call: RecordedCall) => unknown;
 
-export function installFakeShell(answer: Answer): RecordedCall[] {
+export interface FakeShellOptions {
+  /** Whether the public shell object is there too (the page tests for it). */
+  withPublicObject?: boolean;
+  onCloseRequested?(hook: () => unknown): void;
+}
+
+export function installFakeShell(
+  answer: Answer,
+  { withPublicObject = true, onCloseRequested = () => undefined }: FakeShellOptions = {},
+): RecordedCall[] {
   const calls: RecordedCall[] = [];
-  window.__SHELL__ = {};
+  if (withPublicObject) window.__SHELL__ = {};
   window.__SHELL_BRIDGE__ = {
     invoke(name, args, options) {
       const call = { name, args, options };
@@ -20,7 +29,7 @@ export function installFakeShell(answer: Answer): RecordedCall[] {
         return Promise.reject(error);
       }
     },
-    onCloseRequested() {},
+    onCloseRequested,
   };
   return calls;
 }
