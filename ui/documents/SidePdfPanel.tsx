@@ -66,7 +66,9 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
       <div
         aria-hidden="true"
         className={mergeClasses(
-          "w-1 cursor-col-resize bg-transparent transition-colors hover:bg-[rgba(74,122,245,0.2)]",
+          "w-1 cursor-col-resize",
+          !props.sidePdfResizing && "bg-transparent",
+          "transition-colors hover:bg-[rgba(74,122,245,0.2)]",
           props.sidePdfResizing && "bg-[rgba(74,122,245,0.35)]",
         )}
         onMouseDown={props.startSidePdfResize}

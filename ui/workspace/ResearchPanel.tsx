@@ -16,7 +16,9 @@ export function ResearchPanel({ panel, children }: ResearchPanelProps) {
         aria-hidden="true"
         onMouseDown={panel.startResearchPanelResize}
         className={mergeClasses(
-          "w-1 cursor-col-resize bg-transparent transition-colors hover:bg-[rgba(74,122,245,0.2)]",
+          "w-1 cursor-col-resize",
+          !panel.researchPanelResizing && "bg-transparent",
+          "transition-colors hover:bg-[rgba(74,122,245,0.2)]",
           panel.researchPanelResizing && "bg-[rgba(74,122,245,0.35)]",
         )}
       />

@@ -1,7 +1,6 @@
 import { clsx, type ClassValue } from "clsx";
-import { twMerge } from "tailwind-merge";
 
-/** Joins class names, skipping empty parts; a later utility replaces an earlier one it conflicts with. */
+/** Joins class names, skipping empty parts. */
 export function mergeClasses(...parts: ClassValue[]): string {
-  return twMerge(clsx(parts));
+  return clsx(parts);
 }
