@@ -1,7 +1,10 @@
 import "./styles.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { requestStoredWorkspace } from "./workspace/persistence";
 import { TessivarApp } from "./workspace/TessivarApp";
+
+requestStoredWorkspace();
 
 const container = document.getElementById("root");
 if (container) {

@@ -8,7 +8,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { startOnStartPage } from "../e2e/webdriver.mjs";
-import { pngDataUrl } from "../ui/export/png.mjs";
+import { pngDataUrl } from "../e2e/fixtures/png.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const runs = Number(process.argv[2] ?? 7);

@@ -7,7 +7,7 @@
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { noisePng } from "../e2e/png.mjs";
+import { noisePng } from "../e2e/fixtures/png.mjs";
 import { startSession, temporaryHome } from "../e2e/webdriver.mjs";
 
 const keystrokes = Number(process.argv[2] ?? 200);

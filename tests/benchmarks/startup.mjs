@@ -53,20 +53,34 @@ const state = withNote
     }
   : null;
 
-// Logs "first-render <epoch ms>" at the first frame drawn with the workspace (and the note) shown.
+// Logs "first-render <epoch ms> <stages>" at the first frame drawn with the workspace (and the
+// note) shown; the stages are the page's own marks, in epoch ms: navigation start, the start page
+// parsed, the start script run (DOMContentLoaded), React's first commit into #root, and the
+// workspace shown.
 const probe = `(() => {
+  const stages = { page: performance.timeOrigin };
+  const now = () => performance.timeOrigin + performance.now();
   const shown = () => {
+    if (!document.getElementById("root")?.firstChild) return false;
+    stages.commit ??= now();
     if (!document.querySelector(".tessivar-root")) return false;
     ${withNote ? `return document.querySelector(".editor-area")?.textContent.includes(${JSON.stringify(noteText)});` : "return true;"}
   };
-  const report = () => requestAnimationFrame(() =>
-    console.log("first-render " + (performance.timeOrigin + performance.now()).toFixed(1)));
+  const report = () => {
+    stages.shown = now();
+    requestAnimationFrame(() =>
+      console.log("first-render " + now().toFixed(1) + " " + JSON.stringify(stages)));
+  };
   const watch = () => {
     if (shown()) return report();
     new MutationObserver((_, observer) => {
       if (shown()) { observer.disconnect(); report(); }
     }).observe(document.documentElement, { childList: true, subtree: true, characterData: true });
   };
+  document.addEventListener("readystatechange", () => {
+    if (document.readyState === "interactive") stages.parsed = now();
+  });
+  document.addEventListener("DOMContentLoaded", () => { stages.script = now(); });
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", watch);
   else watch();
 })();`;
@@ -145,19 +159,27 @@ async function measure(command, commandArgs, env) {
     const timer = setTimeout(() => fail(new Error(`${command}: no first render`)), 30000);
     const read = (chunk) => {
       text += chunk;
-      const match = /first-render (\d+(?:\.\d+)?)/.exec(text);
-      if (match) (clearTimeout(timer), done(Number(match[1])));
+      const match = /first-render (\d+(?:\.\d+)?)(?: (\{.*\}))?/.exec(text);
+      if (match)
+        (clearTimeout(timer), done({ at: Number(match[1]), stages: JSON.parse(match[2] ?? "{}") }));
     };
     child.stdout.on("data", read);
     child.stderr.on("data", read);
   });
   try {
-    const renderedAt = await rendered;
+    const { at: renderedAt, stages } = await rendered;
     await sleep(settleMs);
     const kinds = pssByKind(child.pid);
     const { private: unshared, ...byKind } = kinds;
     const total = Object.values(byKind).reduce((sum, kiB) => sum + kiB, 0);
-    return { startupMs: renderedAt - started, pss: { private: unshared, total, ...byKind } };
+    const stageMs = Object.fromEntries(
+      Object.entries({ ...stages, frame: renderedAt }).map(([name, at]) => [name, at - started]),
+    );
+    return {
+      startupMs: renderedAt - started,
+      stageMs,
+      pss: { private: unshared, total, ...byKind },
+    };
   } finally {
     for (const pid of processTree(child.pid))
       try {
@@ -330,6 +352,26 @@ for (const [label, base] of [
     `${label.padEnd(28)}${pad(ratio(ours.startupMs, base.startupMs), 10)}` +
       present.map((kind) => pad(ratio(ours.pss[kind], base.pss[kind]), 9)).join(""),
   );
+
+// Where the time goes, in ms from process start (medians): the stage ends, then the time each
+// stage took after the one before it.
+const stageNames = ["page", "parsed", "script", "commit", "shown", "frame"];
+console.log(
+  `stages, ms from process start to: page (navigation start), parsed (start page), script ` +
+    `(start script run), commit (React's first), shown (workspace shown), frame (first frame)`,
+);
+for (const subject of [ours, chromium]) {
+  const ends = stageNames.map((name) =>
+    median(subject.results.map((result) => result.stageMs[name] ?? NaN)),
+  );
+  const steps = ends.map((end, i) => (i === 0 ? end : end - ends[i - 1]));
+  console.log(
+    `${subject.name.padEnd(28)}` +
+      stageNames
+        .map((name, i) => `${name} ${ends[i].toFixed(0)} (+${steps[i].toFixed(0)})`)
+        .join("  "),
+  );
+}
 
 const bundle = startBundle();
 const sum = (list, key) => list.reduce((total, file) => total + file[key], 0);

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
-import { noisePng } from "./png.mjs";
+import { noisePng } from "./fixtures/png.mjs";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
   openApp,
@@ -188,16 +188,7 @@ describe("notes and the editor in the real window", () => {
     const popoverShown = "return document.querySelector('.z-\\\\[120\\\\]') !== null";
     await app.click("a.inline-link");
     await app.waitFor(popoverShown);
-    await app.actions([
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          { type: "keyDown", value: "\uE00C" },
-          { type: "keyUp", value: "\uE00C" },
-        ],
-      },
-    ]);
+    await app.pressKey("\uE00C");
     assert.equal(await app.run(popoverShown), false);
     await app.click("a.inline-link");
     await app.waitFor(popoverShown);

@@ -1,5 +1,6 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { requestStoredWorkspace } from "../../ui/workspace/persistence";
 import { defaultWorkspace, type Note, type WorkspaceState } from "../../ui/workspace/record";
 import { useWorkspace } from "../../ui/workspace/useWorkspace";
 import { installFakeShell, removeFakeShell } from "./fakeShell";
@@ -145,6 +146,23 @@ describe("workspace load", () => {
     vi.advanceTimersByTime(450);
     await settle();
     expect(shell.saves.at(-1)).toEqual(shown);
+  });
+
+  it.each([
+    { name: "answered", answer: async () => stored({}), shown: stored({}) },
+    {
+      name: "refused before the load takes it",
+      answer: () => Promise.reject("no such file"),
+      shown: defaultWorkspace(),
+    },
+  ])("a request made before the first render is the load's: $name", async ({ answer, shown }) => {
+    const shell = installFakeShell(answer);
+    requestStoredWorkspace();
+    requestStoredWorkspace();
+    await settle();
+    const { result } = await mountWorkspace();
+    expect(shell.calls).toEqual(["get_tessivar_state"]);
+    expect(result.current.workspace).toEqual(shown);
   });
 
   it("shows the empty derived values until the shell answers", async () => {

@@ -10,12 +10,27 @@ export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
   return invokeCommand("save_tessivar_state", { state });
 }
 
+let storedRequest: Promise<unknown> | null = null;
+
+/**
+ * Asks the shell for the stored workspace at once, so that the file is read while the interface
+ * renders its first screen; the next load takes this answer.
+ */
+export function requestStoredWorkspace(): void {
+  if (!isInsideShell() || storedRequest !== null) return;
+  storedRequest = invokeCommand("get_tessivar_state");
+  // A failure is the load's to handle, once it takes the answer.
+  storedRequest.catch(() => undefined);
+}
+
 /** The default workspace outside the shell or when the stored state cannot be read. */
 export async function loadWorkspace(saver: WorkspaceSaver): Promise<WorkspaceState> {
   if (!isInsideShell()) return defaultWorkspace();
+  const request = storedRequest ?? invokeCommand("get_tessivar_state");
+  storedRequest = null;
   let stored: unknown;
   try {
-    stored = await invokeCommand("get_tessivar_state");
+    stored = await request;
   } catch {
     return defaultWorkspace();
   }

@@ -7,7 +7,7 @@ import { exportContainer } from "../../../ui/export/noteHtml";
 import { buildExportFile } from "../../../ui/export/exportNoteToWord";
 import { buildWordHtml } from "../../../ui/export/wordHtml";
 import { builtinSpan, customSpan, exportLabels, imageBox, link, note } from "./fixtures";
-import { pngDataUrl } from "./png.mjs";
+import { pngDataUrl } from "../../e2e/fixtures/png.mjs";
 
 const parse = (html: string) => {
   const template = document.createElement("template");

@@ -3,7 +3,7 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { buildExportFile } from "../../../ui/export/exportNoteToWord";
 import { libreOfficeText, packageEntries, xmlProblem } from "./readBack";
 import { builtinSpan, customSpan, exportLabels, imageBox, link, note } from "./fixtures";
-import { pngDataUrl } from "./png.mjs";
+import { pngDataUrl } from "../../e2e/fixtures/png.mjs";
 
 const widePicture = pngDataUrl(1600, 800);
 const body =
