@@ -24,7 +24,8 @@ struct HttpClient::Request {
   std::string body;
   bool finished = false;
   std::optional<std::string> failure;
-  Responder waiting;  // a read of the body, until the body has ended
+  Responder waiting;     // a read of the body, until the body has ended
+  bool as_text = false;  // the waiting read takes the body as text, not bytes
   guint expiry = 0;
 
   Request() = default;
@@ -145,6 +146,8 @@ void answer_body(Request& request) {
   request.forget();
   if (request.failure)
     respond(std::unexpected(*request.failure));
+  else if (request.as_text)
+    respond(nlohmann::json(std::move(request.body)));
   else
     respond(nlohmann::json::binary(
         std::vector<std::uint8_t>(request.body.begin(), request.body.end())));
@@ -277,6 +280,10 @@ void HttpClient::read_body(const nlohmann::json& args, Responder respond) {
   if (!request) return respond(std::unexpected("no request " + std::to_string(*id)));
   if (!request->stream) return respond(std::unexpected("the request has not been answered"));
   if (request->waiting) return respond(std::unexpected("the body is being read already"));
+  const auto as_text = args.find("text");
+  if (as_text != args.end() && !as_text->is_boolean())
+    return respond(std::unexpected("text must be true or false"));
+  request->as_text = as_text != args.end() && as_text->get<bool>();
   request->stop_expiry();
   request->waiting = std::move(respond);
   if (request->finished) answer_body(*request);

@@ -38,7 +38,8 @@ class HttpClient {
   Reply prepare(const nlohmann::json& args, const GrantedScopes& scopes);
   // {rid}: {status, statusText, url, headers: [[name, value]...]}.
   void send(const nlohmann::json& args, Responder respond);
-  // {rid}: the whole body as bytes, once it has arrived; the request is then forgotten.
+  // {rid, text?}: the whole body, once it has arrived, as bytes or (text: true) as a string; the
+  // request is then forgotten.
   void read_body(const nlohmann::json& args, Responder respond);
   // {rid}: stops the request and frees its connection; a step still waiting fails.
   Reply cancel(const nlohmann::json& args);

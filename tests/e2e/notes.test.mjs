@@ -188,16 +188,7 @@ describe("notes and the editor in the real window", () => {
     const popoverShown = "return document.querySelector('.z-\\\\[120\\\\]') !== null";
     await app.click("a.inline-link");
     await app.waitFor(popoverShown);
-    await app.actions([
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          { type: "keyDown", value: "\uE00C" },
-          { type: "keyUp", value: "\uE00C" },
-        ],
-      },
-    ]);
+    await app.pressKey("\uE00C");
     assert.equal(await app.run(popoverShown), false);
     await app.click("a.inline-link");
     await app.waitFor(popoverShown);

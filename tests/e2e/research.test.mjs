@@ -180,16 +180,7 @@ describe("case-law research in the real window", () => {
       `${base}/judgment/62010CJ0100 -> No record for /judgment/62010CJ0100`,
     ]);
     await clickAt(5, 5);
-    await app.actions([
-      {
-        type: "key",
-        id: "keyboard",
-        actions: [
-          { type: "keyDown", value: "\uE00C" },
-          { type: "keyUp", value: "\uE00C" },
-        ],
-      },
-    ]);
+    await app.pressKey("\uE00C");
     assert.equal(await popupOpen(), true);
     await clickByText(".tessivar-graph-popup", "Close");
     await app.waitFor("return document.querySelector('.tessivar-graph-popup') === null");

@@ -180,6 +180,18 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       await request("POST", `${session}/actions`, { actions });
       await request("DELETE", `${session}/actions`);
     },
+    /** Presses and releases one key through WebDriver (a code point such as Escape, "\uE00C"). */
+    pressKey: (key) =>
+      api.actions([
+        {
+          type: "key",
+          id: "keyboard",
+          actions: [
+            { type: "keyDown", value: key },
+            { type: "keyUp", value: key },
+          ],
+        },
+      ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
     pressKeys: (combination) => {
       const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])

@@ -228,6 +228,21 @@ TEST_F(HttpClient, AnswersTheHeadThenTheWholeBody) {
   EXPECT_EQ(fetch("/missing"), "");
 }
 
+TEST_F(HttpClient, ReadsTheBodyAsTextWhenAsked) {
+  const auto read_as = [&](std::uint64_t rid, nlohmann::json text) {
+    return await([&](shell::Responder respond) {
+      client->read_body({{"rid", rid}, {"text", text}}, respond);
+    });
+  };
+  const std::uint64_t rid = prepare("/chunked");
+  ASSERT_TRUE(send(rid));
+  EXPECT_EQ(read_as(rid, "yes").error(), "text must be true or false");
+  const shell::Reply whole = read_as(rid, true);
+  ASSERT_TRUE(whole) << whole.error();
+  EXPECT_EQ(*whole, std::string(200 * 1024, 'x'));
+  EXPECT_EQ(client->open_requests(), 0u);
+}
+
 TEST_F(HttpClient, FollowsARedirectOnlyInsideTheScope) {
   const std::uint64_t moved = prepare("/moved");
   const shell::Reply redirected = send(moved);

@@ -3,7 +3,7 @@ import { escapeHtml } from "../notes/text";
 import type { GraphNode } from "./citationGraph";
 import { graphHeight } from "./citationRing";
 import { hitRadius } from "./hitRadius";
-import { loadForceGraph, type ForceGraph2D } from "./forceGraphModule";
+import { loadForceGraph, loadedForceGraph, type ForceGraph2D } from "./forceGraphModule";
 import type { GraphMethods, GraphView } from "./useResearch";
 
 const linkColor = () => "rgba(0,0,0,0.1)";
@@ -26,14 +26,18 @@ function paintHitArea(
 
 /** The graph component with its fixed settings; drawn once its library has loaded. */
 export function CitationGraphCanvas({ view }: { view: GraphView }) {
-  const [ForceGraph, setForceGraph] = useState<{ component: ForceGraph2D } | null>(null);
+  const [ForceGraph, setForceGraph] = useState<{ component: ForceGraph2D } | null>(() => {
+    const component = loadedForceGraph();
+    return component ? { component } : null;
+  });
   const { graph, graphReady, previewCase } = view;
 
   useEffect(() => {
     let live = true;
     graph.boxDrawn = true;
     loadForceGraph().then(
-      (component) => live && setForceGraph({ component }),
+      (component) =>
+        live && setForceGraph((shown) => (shown?.component === component ? shown : { component })),
       () => undefined,
     );
     return () => {

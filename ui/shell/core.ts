@@ -53,11 +53,3 @@ export function onCloseRequested(hook: () => unknown): void {
   const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
   bridge?.onCloseRequested(hook);
 }
-
-/** Decodes the Base64 text in which the shell answers bytes. */
-export function bytesFromBase64(text: string): Uint8Array {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let at = 0; at < binary.length; ++at) bytes[at] = binary.charCodeAt(at);
-  return bytes;
-}

@@ -1,5 +1,5 @@
 // HTTP bindings: a fetch-shaped GET made by the shell's HTTP client. Loaded on demand.
-import { bytesFromBase64, invokeCommand } from "./core";
+import { invokeCommand } from "./core";
 
 export interface ShellResponse {
   ok: boolean;
@@ -22,6 +22,9 @@ interface ResponseHead {
   url: string;
   headers: [string, string][];
 }
+
+/** A UTF-8 body as text: the shell answers it decoded, a leading byte order mark left in. */
+const withoutByteOrderMark = (text: string) => (text.startsWith("\uFEFF") ? text.slice(1) : text);
 
 /**
  * GETs the address through the shell (it must lie in the shell's HTTP scope). Resolves as soon as
@@ -51,8 +54,8 @@ export async function httpFetch(url: string, init: HttpFetchInit = {}): Promise<
   }
   let body: Promise<string> | undefined;
   const text = () =>
-    (body ??= settled(invokeCommand<string>("http.fetch_read_body", { rid }))
-      .then((base64) => new TextDecoder().decode(bytesFromBase64(base64)))
+    (body ??= settled(invokeCommand<string>("http.fetch_read_body", { rid, text: true }))
+      .then(withoutByteOrderMark)
       .finally(() => signal?.removeEventListener("abort", cancel)));
   return {
     ok: head.status >= 200 && head.status <= 299,

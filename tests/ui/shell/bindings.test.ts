@@ -74,7 +74,6 @@ describe("file bindings", () => {
 });
 
 describe("HTTP bindings", () => {
-  const base64 = (data: Uint8Array) => btoa(String.fromCharCode(...data));
   const head = (status: number) => ({
     status,
     statusText: "",
@@ -89,7 +88,7 @@ describe("HTTP bindings", () => {
         case "http.fetch_send":
           return head(status);
         case "http.fetch_read_body":
-          return base64(bytes(body));
+          return body;
         default:
           return null;
       }
@@ -118,6 +117,14 @@ describe("HTTP bindings", () => {
       args: { method: "GET", url: "https://caselaw.tessivar.app/judgment/62019CJ0311" },
     });
     expect(calls.slice(1).every((c) => (c.args as { rid: number }).rid === 4)).toBe(true);
+    expect(calls[2]?.args).toEqual({ rid: 4, text: true });
+  });
+
+  it("drops a leading byte order mark from the body", async () => {
+    installFakeShell(fakeServer(200, '\uFEFF{"celex":"62019CJ0311"}'));
+    const { httpFetch } = await loadHttpBindings();
+    const response = await httpFetch("https://caselaw.tessivar.app/x");
+    expect(JSON.parse(await response.text())).toEqual({ celex: "62019CJ0311" });
   });
 
   it("reports a failed status with its body", async () => {
