@@ -2,7 +2,7 @@ import "./styles.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { requestStoredWorkspace } from "./workspace/persistence";
-import { TessivarApp } from "./workspace/TessivarApp";
+import { TessivarApp } from "./app/TessivarApp";
 
 requestStoredWorkspace();
 

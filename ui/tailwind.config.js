@@ -7,7 +7,7 @@ export default {
     "./main.tsx",
     "./{shell,workspace,notes,labels,research,documents}/**/*.{ts,tsx}",
     "!./**/*.test.{ts,tsx}",
-    "!./workspace/themeRules.ts",
+    "!./app/themeRules.ts",
   ],
   theme: {
     extend: {

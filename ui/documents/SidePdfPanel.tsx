@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState, type ComponentType } from "react";
 import { isInsideShell } from "../shell/core";
-import { mergeClasses } from "../workspace/mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 import { errorText } from "./errorText";
 import type { PdfDocumentViewProps } from "./PdfDocumentView";
 import { loadPdfViewer, startPdfWorker } from "./pdfViewer";

@@ -1,6 +1,6 @@
 import { Upload as UploadIcon } from "lucide-react";
 import type { Upload } from "../workspace/record";
-import { mergeClasses } from "../workspace/mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 import { isPdfUpload } from "./uploads";
 
 interface UploadedDocumentsProps {

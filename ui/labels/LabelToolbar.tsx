@@ -1,6 +1,6 @@
 import { Plus } from "lucide-react";
 import type { MouseEvent as ReactMouseEvent } from "react";
-import { mergeClasses } from "../workspace/mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 import type { Label } from "../workspace/record";
 import { hexToRgba, tintAlpha } from "./colors";
 import { labelKey, nameOf, type LabelKind } from "./labelRecords";

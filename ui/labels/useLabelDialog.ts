@@ -6,7 +6,7 @@ import type { WorkspaceView } from "../workspace/useWorkspace";
 import { accentColor } from "./colors";
 import { readLabelFields, withLabelDeleted, withLabelSaved } from "./labelEdits";
 import { dialogKey, labelKey, nameOf, parseDialogKey, type LabelKind } from "./labelRecords";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface LabelDialogView {
   labelDialogOpen: boolean;

@@ -19,7 +19,7 @@ import {
   type LabelsInForce,
 } from "./labelSpans";
 import { useLabelDialog, type LabelDialogView } from "./useLabelDialog";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 /** What the labels use of the editor. */
 export type LabelEditor = Pick<EditorApi, "saveNoteBody" | "currentSelection">;

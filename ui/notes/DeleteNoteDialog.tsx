@@ -1,4 +1,4 @@
-import { topDialogBackdropClasses } from "../workspace/layers";
+import { topDialogBackdropClasses } from "../common/layers";
 import type { NotesView } from "./useNotes";
 
 export function DeleteNoteDialog({ notes }: { notes: NotesView }) {

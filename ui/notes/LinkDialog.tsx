@@ -1,4 +1,4 @@
-import { dialogBackdropClasses } from "../workspace/layers";
+import { dialogBackdropClasses } from "../common/layers";
 import type { LinksView } from "./useLinks";
 
 const field =

@@ -1,14 +1,19 @@
 import { ChevronDown, PanelRightClose, PanelRightOpen } from "lucide-react";
 import type { CSSProperties, MouseEvent as ReactMouseEvent, ReactNode } from "react";
-import type { ResearchPanelView } from "../workspace/useResearchPanel";
 import { openAddress } from "./useLinks";
 import { routeEditorClick, routeEditorHover } from "./routing";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
 
+/** What the note header needs of the research panel: whether it shows, and its toggle. */
+export interface ResearchPanelToggle {
+  researchPanelOpen: boolean;
+  toggleResearchPanel(): void;
+}
+
 export interface NoteSectionProps {
   notes: NotesView;
-  researchPanel: ResearchPanelView;
+  researchPanel: ResearchPanelToggle;
   /** The label buttons with "+ Label". */
   labelButtons?: ReactNode;
   /** The side-PDF button. */

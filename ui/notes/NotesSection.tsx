@@ -1,7 +1,7 @@
 import { EllipsisVertical } from "lucide-react";
 import { memo } from "react";
 import type { Note } from "../workspace/record";
-import { mergeClasses } from "../workspace/mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
 

@@ -10,7 +10,7 @@ import {
 import { imageToolbarPlace, type Place } from "./placement";
 import { useDismiss } from "./useDismiss";
 import type { EditorApi } from "./useNoteEditor";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface SelectedImage extends Place {
   id: string;

@@ -6,7 +6,7 @@ import { runEditingCommand } from "./selection";
 import { linkAddress } from "./text";
 import type { EditorApi } from "./useNoteEditor";
 import type { PopoverView } from "./usePopover";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface LinkDialogState {
   url: string;

@@ -19,7 +19,7 @@ import {
   selectionInside,
   type EditorSelection,
 } from "./selection";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 /** What other subsystems use of the editor. */
 export interface EditorApi {

@@ -10,7 +10,7 @@ import { useNoteEditor, type NoteEditorView } from "./useNoteEditor";
 import { useNotesList, type NotesListView } from "./useNotesList";
 import { usePaste } from "./usePaste";
 import type { PopoverView } from "./usePopover";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface ExportMenuView {
   exportMenuOpen: boolean;

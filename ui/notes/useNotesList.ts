@@ -10,7 +10,7 @@ import type { WorkspaceView } from "../workspace/useWorkspace";
 import { withNoteChanged, withNoteCreated, withNoteDeleted, withNoteSelected } from "./lifecycle";
 import { noteMenuPlace, type Place } from "./placement";
 import { useDismiss } from "./useDismiss";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface NoteMenuState extends Place {
   noteId: string;

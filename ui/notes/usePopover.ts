@@ -2,7 +2,7 @@
 import { useCallback, useRef, useState, type MutableRefObject } from "react";
 import { popoverPlace, type Place, type PopoverKind } from "./placement";
 import { useDismiss } from "./useDismiss";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export interface PopoverState extends Place {
   type: PopoverKind;

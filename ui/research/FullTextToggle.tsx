@@ -1,5 +1,5 @@
 import { ChevronDown } from "lucide-react";
-import { mergeClasses } from "../workspace/mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 
 interface FullTextToggleProps {
   open: boolean;

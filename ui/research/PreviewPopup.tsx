@@ -1,5 +1,5 @@
 import { memo } from "react";
-import { topDialogBackdropClasses } from "../workspace/layers";
+import { topDialogBackdropClasses } from "../common/layers";
 import { fieldText, type CaseRecord } from "./caseRecord";
 import type { CaseSource } from "./caseSource";
 import { normaliseCategories } from "./categories";

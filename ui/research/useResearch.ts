@@ -14,7 +14,7 @@ import {
 import { layoutCitationRing } from "./citationRing";
 import { errorMessage } from "./errorMessage";
 import { loadForceGraph } from "./forceGraphModule";
-import { useStableRecord } from "../workspace/useStableRecord";
+import { useStableRecord } from "../common/useStableRecord";
 
 export type GraphMethods = ForceGraphMethods<GraphNode, GraphLink>;
 

@@ -1,6 +1,6 @@
 import { PanelRightClose } from "lucide-react";
 import type { ReactNode } from "react";
-import { mergeClasses } from "./mergeClasses";
+import { mergeClasses } from "../common/mergeClasses";
 import type { ResearchPanelView } from "./useResearchPanel";
 
 interface ResearchPanelProps {

@@ -28,7 +28,7 @@ import { LoadingScreen } from "./LoadingScreen";
 import { ResearchPanel } from "./ResearchPanel";
 import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
-import { useWorkspace } from "./useWorkspace";
+import { useWorkspace } from "../workspace/useWorkspace";
 
 /** The root component: composes one hook per subsystem and lays out the three columns. */
 export function TessivarApp() {
