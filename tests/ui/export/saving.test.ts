@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { exportFailedMessage, exportNoteToWord } from "../../../ui/export/exportNoteToWord";
 import { saveExportFile } from "../../../ui/export/saveExportFile";
-import { installFakeShell, removeFakeShell, type RecordedCall } from "../shell/fake_shell";
+import { installFakeShell, removeFakeShell, type RecordedCall } from "../../fakeShell.mjs";
 import { exportLabels, note } from "./fixtures";
 
 afterEach(() => {
