@@ -1,11 +1,7 @@
 // Values the interface reads from the workspace rather than stores.
+import { isRecord } from "../common/isRecord";
 import { sortedOrder } from "./noteOrder";
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
-
-/** Stored elements are not validated; one that is not a record is passed over, not read. */
-export function isRecord<T extends object>(value: unknown): value is T {
-  return typeof value === "object" && value !== null;
-}
 
 /**
  * The note named by `activeNoteId`, else the first stored record. `hint`, the position where the

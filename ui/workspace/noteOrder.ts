@@ -1,6 +1,7 @@
 // The notes list's order, newest `updatedAt` first, equal times in storage order, unreadable
 // times last. Kept from one notes array to the next: when a few notes were replaced in place (a
 // keystroke, a rename, a save), only those move, so no note is parsed or sorted again.
+import { isRecord } from "../common/isRecord";
 import type { Note } from "./record";
 
 /** The sorted records of one stored notes array. */
@@ -11,8 +12,6 @@ export interface NoteOrder {
 
 // Beyond this many replaced notes a full sort is as quick as moving them one by one.
 const maxMovedNotes = 32;
-
-const isRecord = (value: unknown): value is Note => typeof value === "object" && value !== null;
 
 const times = new WeakMap<Note, number>();
 
@@ -30,7 +29,7 @@ function timeOf(note: Note): number {
 export function sortedOrder(stored: readonly unknown[]): NoteOrder {
   const entries: { note: Note; time: number; position: number }[] = [];
   stored.forEach((note, position) => {
-    if (isRecord(note)) entries.push({ note, time: timeOf(note), position });
+    if (isRecord<Note>(note)) entries.push({ note, time: timeOf(note), position });
   });
   entries.sort((a, b) => b.time - a.time || a.position - b.position || 0);
   return { stored, sorted: entries.map((entry) => entry.note) };
@@ -78,11 +77,11 @@ export function nextOrder(previous: NoteOrder | null, stored: readonly unknown[]
   const sorted = previous.sorted.slice();
   for (const position of replaced) {
     const old = previous.stored[position];
-    if (isRecord(old)) remove(sorted, old);
+    if (isRecord<Note>(old)) remove(sorted, old);
   }
   for (const position of replaced) {
     const note = stored[position];
-    if (isRecord(note)) insert(sorted, stored, note, position);
+    if (isRecord<Note>(note)) insert(sorted, stored, note, position);
   }
   return { stored, sorted };
 }
