@@ -1,4 +1,5 @@
 // The debounced whole-workspace save, tried again until the newest record is on disk.
+import { errorText } from "../common/errorText";
 import type { WorkspaceState } from "./record";
 
 const saveDelayMs = 450;
@@ -8,13 +9,6 @@ const longestRetryMs = 30_000;
 /** The wait before the next attempt after `failures` failed ones in a row: 1 s, 2, 4, … 30 s. */
 export function retryDelayMs(failures: number): number {
   return Math.min(firstRetryMs * 2 ** Math.max(failures - 1, 0), longestRetryMs);
-}
-
-/** The plain text of a failed save, whatever the rejection carried. */
-export function failureText(reason: unknown): string {
-  if (typeof reason === "string") return reason;
-  if (reason instanceof Error) return reason.message;
-  return String(reason);
 }
 
 export interface WorkspaceSaver {
@@ -79,7 +73,7 @@ export function createWorkspaceSaver(
     inFlight = undefined;
     failures += 1;
     pending ??= record;
-    setFailure(failureText(reason));
+    setFailure(errorText(reason));
     if (due) pump();
     else if (quietTimer === undefined) retryTimer = setTimeout(sendDue, retryDelayMs(failures));
   }
