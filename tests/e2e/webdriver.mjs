@@ -122,17 +122,12 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     throw error;
   }
   const session = `/session/${created.sessionId}`;
-  const mainWindow = () =>
-    execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-      .toString()
-      .trim()
-      .split("\n")[0];
   // Where the page's top left corner is on the screen: the pointer is moved to a point of the
   // window and the page tells where it saw it.
   let origin;
   const viewOrigin = async () => {
     if (origin) return origin;
-    const window = mainWindow();
+    const window = applicationWindow();
     execFileSync("xdotool", ["windowfocus", "--sync", window]);
     await api.run(`window.__pointerSeen = null;
       addEventListener("mousemove", (event) => (window.__pointerSeen = [event.clientX, event.clientY]));
@@ -222,9 +217,21 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
     pressKeys: (combination) => {
-      execFileSync("xdotool", ["windowfocus", "--sync", mainWindow()]);
+      const window = applicationWindow();
+      execFileSync("xdotool", ["windowfocus", "--sync", window]);
       execFileSync("xdotool", ["key", combination]);
     },
+    /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
+    rightClickAt: (x, y) =>
+      execFileSync("xdotool", [
+        "mousemove",
+        "--window",
+        applicationWindow(),
+        String(x),
+        String(y),
+        "click",
+        "3",
+      ]),
     /**
      * Presses the primary button over the element a selector finds, at the fractions `at` of its
      * width and height (its middle unless given), and releases it `holdMs` later, through the X
@@ -265,6 +272,13 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
   };
   return api;
 }
+
+/** The X window id of the application's window. */
+const applicationWindow = () =>
+  execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
 
 /** A session whose window has loaded the start page. */
 export async function startOnStartPage(options) {
