@@ -31,8 +31,10 @@ describe("debounced save", () => {
     vi.advanceTimersByTime(449);
     expect(shell.saves).toEqual([]);
     vi.advanceTimersByTime(1);
+    await settle();
     expect(shell.saves).toEqual([{ ...storedWorkspace, editorFontSize: 18 }]);
     vi.advanceTimersByTime(1000);
+    await settle();
     expect(shell.saves).toHaveLength(1);
   });
 
@@ -58,6 +60,7 @@ describe("debounced save", () => {
       })),
     );
     vi.advanceTimersByTime(450);
+    await settle();
     expect(shell.saves).toEqual([{ ...replacement, editorFontSize: 26 }]);
   });
 
@@ -70,6 +73,7 @@ describe("debounced save", () => {
     shell.answerSavesWith(() => Promise.resolve(null));
     update(21);
     vi.advanceTimersByTime(450);
+    await settle();
     expect(shell.saves.map((state) => state.editorFontSize)).toEqual([20, 21]);
     expect(shell.saves[1]).toEqual({ ...storedWorkspace, editorFontSize: 21 });
   });
@@ -99,9 +103,11 @@ describe("pending save when the page goes away", () => {
     update(22);
     vi.advanceTimersByTime(100);
     trigger(shell.closeHooks);
+    await settle();
     expect(shell.saves).toEqual([{ ...storedWorkspace, editorFontSize: 22 }]);
     vi.advanceTimersByTime(1000);
     trigger(shell.closeHooks);
+    await settle();
     expect(shell.saves).toHaveLength(1);
   });
 

@@ -1,4 +1,5 @@
 // A stand-in for the shell's two page objects: records each call and answers with a handler.
+import { decodedParts } from "../appliedChanges";
 export interface RecordedCall {
   name: string;
   args: unknown;
@@ -19,15 +20,19 @@ export function installFakeShell(
 ): RecordedCall[] {
   const calls: RecordedCall[] = [];
   if (withPublicObject) window.__SHELL__ = {};
+  function invoke(name: string, args: unknown, options?: RecordedCall["options"]) {
+    const call = { name, args, options };
+    calls.push(call);
+    try {
+      return Promise.resolve(answer(call));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  }
   window.__SHELL_BRIDGE__ = {
-    invoke(name, args, options) {
-      const call = { name, args, options };
-      calls.push(call);
-      try {
-        return Promise.resolve(answer(call));
-      } catch (error) {
-        return Promise.reject(error);
-      }
+    invoke,
+    async invokeEncoded(name, parts, options) {
+      return invoke(name, await decodedParts(parts), options);
     },
     onCloseRequested,
   };
