@@ -194,13 +194,21 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
     pressKeys: (combination) => {
-      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-        .toString()
-        .trim()
-        .split("\n")[0];
+      const window = applicationWindow();
       execFileSync("xdotool", ["windowfocus", "--sync", window]);
       execFileSync("xdotool", ["key", combination]);
     },
+    /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
+    rightClickAt: (x, y) =>
+      execFileSync("xdotool", [
+        "mousemove",
+        "--window",
+        applicationWindow(),
+        String(x),
+        String(y),
+        "click",
+        "3",
+      ]),
     async close() {
       const started = processTree(driver.pid).filter((pid) => pid !== driver.pid);
       try {
@@ -222,6 +230,13 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
   };
   return api;
 }
+
+/** The X window id of the application's window. */
+const applicationWindow = () =>
+  execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
 
 /** A session whose window has loaded the start page. */
 export async function startOnStartPage(options) {

@@ -37,16 +37,3 @@ export function appliedChanges(value: Json, changes: StateChange[]): Json {
   }
   return root.value;
 }
-
-/** Decodes the JSON arguments a page sent in parts. */
-export async function decodedParts(parts: AsyncIterable<Uint8Array> | Iterable<Uint8Array>) {
-  const chunks: Uint8Array[] = [];
-  for await (const part of parts) chunks.push(part);
-  const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
-  let at = 0;
-  for (const chunk of chunks) {
-    whole.set(chunk, at);
-    at += chunk.length;
-  }
-  return JSON.parse(new TextDecoder().decode(whole)) as unknown;
-}

@@ -8,7 +8,7 @@ import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
 import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
 import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
-import { appliedChanges, decodedParts } from "./appliedChanges";
+import { appliedChanges } from "./appliedChanges";
 
 const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
 
@@ -176,7 +176,10 @@ describe("the state sender", () => {
     const sent: { base: number; changes: StateChange[] }[] = [];
     let generation = 0;
     const send = createStateSender(async (parts) => {
-      const args = (await decodedParts(parts)) as { base: number; changes: StateChange[] };
+      const chunks: Uint8Array[] = [];
+      for await (const part of parts) chunks.push(part);
+      const text = new TextDecoder().decode(Buffer.concat(chunks));
+      const args = JSON.parse(text) as { base: number; changes: StateChange[] };
       sent.push(args);
       const answer = answers.shift();
       if (answer) return answer(args);

@@ -2,12 +2,12 @@
 import type { WorkspaceState } from "../../ui/workspace/record";
 import type { StateChange } from "../../ui/workspace/stateChanges";
 import { stateBaseGone } from "../../ui/workspace/stateSender";
+import { installFakeShell, removeFakeShell } from "../fakeShell.mjs";
 import { appliedChanges } from "./appliedChanges";
-import { installFakeShell as installShell, removeFakeShell } from "./shell/fake_shell";
 
 type CloseHook = () => unknown;
 
-export interface FakeShell {
+export interface WorkspaceShell {
   calls: string[];
   saves: WorkspaceState[];
   closeHooks: CloseHook[];
@@ -15,17 +15,17 @@ export interface FakeShell {
   answerSavesWith(answer: () => Promise<unknown>): void;
 }
 
-export function installFakeShell(
+export function installWorkspaceShell(
   answerLoad: () => Promise<unknown>,
   { withPublicObject = true } = {},
-): FakeShell {
+): WorkspaceShell {
   let answerSave: () => Promise<unknown> = () => Promise.resolve(null);
   const saves: WorkspaceState[] = [];
   const closeHooks: CloseHook[] = [];
   // The state held for the page's next changes, as the store holds it.
   let held: { value: unknown; generation: number } | null = null;
   let generations = 0;
-  const recorded = installShell(
+  const recorded = installFakeShell(
     ({ name, args }) => {
       if (name === "get_tessivar_state") return answerLoad();
       if (name === "save_tessivar_state") {
