@@ -26,6 +26,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { processTree } from "../e2e/processes.mjs";
 import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
+import { archiveWorkspace } from "../e2e/seed.mjs";
 import { pssKiB } from "./processMemory.mjs";
 
 const args = process.argv.slice(2);
@@ -53,26 +54,11 @@ const bodyOf = (bytes) => {
   return parts.join("");
 };
 
-function workspace(noteCount, bodyBytes) {
-  const notes = Array.from({ length: noteCount }, (_, i) => ({
-    id: `note-${i}`,
-    notebookId: "nb-default",
-    title: `Note ${i}`,
-    bodyHtml: i === 0 ? bodyOf(bodyBytes) : `<p>${paragraph(i)}</p>`,
-    createdAt: "2026-01-01T00:00:00.000Z",
-    updatedAt: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
-  }));
-  return {
-    version: 3,
-    notebooks: [{ id: "nb-default", name: "General" }],
-    notes,
-    activeNotebookId: "nb-default",
+const workspace = (noteCount, bodyBytes) =>
+  archiveWorkspace(noteCount, {
+    bodyOf: (i) => (i === 0 ? bodyOf(bodyBytes) : paragraph(i)),
     activeNoteId: "note-0",
-    uploads: [],
-    customLabels: [],
-    editorFontSize: 16,
-  };
-}
+  });
 
 const cases = [
   { name: "10 notes", state: () => workspace(10, 2000) },
