@@ -11,7 +11,6 @@
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
 // with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
-import { execFileSync, spawn, spawnSync } from "node:child_process";
 import {
   closeSync,
   fsyncSync,
@@ -24,9 +23,10 @@ import {
 } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { processTree } from "../e2e/processes.mjs";
 import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
 import { archiveWorkspace } from "../e2e/seed.mjs";
+import { firstFrame, noteArea } from "./firstFrame.mjs";
+import { keyToPixel } from "./keyToPixel.mjs";
 import { pssKiB } from "./processMemory.mjs";
 
 const args = process.argv.slice(2);
@@ -36,11 +36,6 @@ const chosen = args.filter((arg) => !/^\d+$/.test(arg));
 const keys = 30;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const build = buildDir;
-const probe = join(import.meta.dirname, "../../build/tests/benchmarks/x_probe");
-// Where the note's first lines are on the screen (no window manager under Xvfb, so the window is
-// at the top left corner): in the application's editor, and at the top of the bare window's page.
-const noteArea = { ours: ["240", "200", "600", "200"], floor: ["0", "0", "600", "200"] };
-const minDarkPixels = "1500";
 
 const paragraph = (i) =>
   `<p>Paragraph ${i}: the referring court asks whether the directive precludes national rules ` +
@@ -86,31 +81,6 @@ function seed(state) {
   return home;
 }
 
-/** Process start to the first frame with the note's text in the window's pixels. */
-async function firstFrame(command, commandArgs, home, area) {
-  const watcher = spawn(probe, ["text", ...area, minDarkPixels, "60000"]);
-  let seen = "";
-  watcher.stdout.on("data", (chunk) => (seen += chunk));
-  const watched = new Promise((done) => watcher.on("exit", done));
-  await sleep(100);
-  const started = Date.now();
-  const child = spawn(command, commandArgs, {
-    env: { ...process.env, HOME: home, XDG_CACHE_HOME: cache, GSETTINGS_BACKEND: "memory" },
-    stdio: "ignore",
-  });
-  await watched;
-  for (const pid of processTree(child.pid).reverse()) {
-    try {
-      process.kill(pid, "SIGKILL");
-    } catch {
-      // gone
-    }
-  }
-  await sleep(500);
-  const at = Number(seen.trim());
-  return Number.isFinite(at) ? at - started : NaN;
-}
-
 async function startUp(state) {
   const ours = [];
   const floor = [];
@@ -120,27 +90,22 @@ async function startUp(state) {
     page,
     `<!doctype html><html><body style="margin:0"><h1>${note.title}</h1>${note.bodyHtml}</body></html>`,
   );
+  const bare = (home) =>
+    firstFrame(
+      join(build, "tests/benchmarks/bare_window"),
+      [`file://${page}`],
+      { HOME: home, XDG_CACHE_HOME: cache },
+      noteArea.floor,
+    );
+  // Run -1 only warms the cache.
   for (let run = -1; run < runs; run += 1) {
     const home = seed(state);
-    if (run < 0) {
-      await firstFrame(
-        join(build, "tests/benchmarks/bare_window"),
-        [`file://${page}`],
-        home.home,
-        noteArea.floor,
-      );
-      home.remove();
-      continue;
+    const env = { HOME: home.home, XDG_CACHE_HOME: cache };
+    const floorMs = await bare(home.home);
+    if (run >= 0) {
+      floor.push(floorMs);
+      ours.push(await firstFrame(join(build, "tessivar"), [], env, noteArea.ours));
     }
-    floor.push(
-      await firstFrame(
-        join(build, "tests/benchmarks/bare_window"),
-        [`file://${page}`],
-        home.home,
-        noteArea.floor,
-      ),
-    );
-    ours.push(await firstFrame(join(build, "tessivar"), [], home.home, noteArea.ours));
     home.remove();
   }
   rmSync(page, { force: true });
@@ -160,41 +125,6 @@ const stallWatch = `window.__longest = 0;
   channel.port2.postMessage(0);
   return null;`;
 
-async function keyToPixel(app, selector, count = keys) {
-  const [left, top, width, height] = await app.run(
-    `const target = document.querySelector(arguments[0]);
-     target.focus();
-     getSelection().selectAllChildren(target);
-     getSelection().collapseToEnd();
-     target.scrollTop = 0;
-     const box = target.getBoundingClientRect();
-     return [box.left, box.top, Math.min(box.width, 900), Math.min(box.height, 400)].map(Math.round);`,
-    selector,
-  );
-  const [x, y] = await app.screenOrigin();
-  // The caret is at the end of the text: type at the start of the view's first line instead.
-  await app.run(
-    `const target = document.querySelector(arguments[0]);
-    const range = document.caretRangeFromPoint(target.getBoundingClientRect().left + 20, target.getBoundingClientRect().top + 20);
-    getSelection().removeAllRanges(); getSelection().addRange(range); return null;`,
-    selector,
-  );
-  const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-    .toString()
-    .split("\n")[0];
-  execFileSync("xdotool", ["windowfocus", "--sync", window]);
-  const { stdout } = spawnSync(probe, [
-    "key",
-    String(x + left),
-    String(y + top),
-    String(width),
-    String(height),
-    String(count),
-  ]);
-  // A key whose change never showed ends the probe with "timeout".
-  return median(stdout.toString().trim().split("\n").map(Number).filter(Number.isFinite));
-}
-
 async function typing(state) {
   const home = seed(state);
   const app = await startSession({ home: home.home });
@@ -205,7 +135,7 @@ async function typing(state) {
       120000,
     );
     await sleep(1000);
-    const ours = await keyToPixel(app, ".editor-area");
+    const ours = await keyToPixel(app, ".editor-area", keys);
     // A few more keys with the watch running, then their save.
     await app.run(stallWatch);
     await keyToPixel(app, ".editor-area", 5);
@@ -224,7 +154,7 @@ async function typing(state) {
        bare.innerHTML = document.querySelector(".editor-area").innerHTML;
        document.body.append(bare);
        return null;`);
-    const floor = await keyToPixel(app, "#bare");
+    const floor = await keyToPixel(app, "#bare", keys);
     return { ours, floor, stall, pss, saveMs };
   } finally {
     await app.close();
