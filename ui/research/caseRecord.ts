@@ -28,17 +28,31 @@ export const isSet = (value: unknown): boolean =>
 export const isObject = (value: unknown): value is Record<string, unknown> =>
   typeof value === "object" && value !== null;
 
+/** A value as text: a text unchanged, a number or boolean as written, a list or object as JSON. */
+export const asText = (value: unknown, indent?: number): string =>
+  isObject(value) ? JSON.stringify(value, null, indent) : String(value);
+
 /** A set member as text and trimmed, else the empty text. */
-export const setText = (value: unknown): string => (isSet(value) ? String(value).trim() : "");
+export const setText = (value: unknown): string => (isSet(value) ? asText(value).trim() : "");
+
+/** A set member that is no list or object (an address, an identifier) as text, trimmed. */
+export const setPlainText = (value: unknown): string => (isObject(value) ? "" : setText(value));
 
 /** The first set member of `names`, as text and trimmed, else the empty text. */
 export function firstSetText(object: Record<string, unknown>, names: readonly string[]): string {
   const name = names.find((candidate) => isSet(object[candidate]));
-  return name === undefined ? "" : String(object[name]).trim();
+  return name === undefined ? "" : setText(object[name]);
 }
 
-/** A record field as text when set, else the empty text (untrimmed). */
+/**
+ * A record field as text when set, a list or object as JSON indented by two spaces, else the
+ * empty text (untrimmed).
+ */
 export const fieldText = (record: CaseRecord | null, key: string): string => {
   const value = record?.[key];
-  return isSet(value) ? String(value) : "";
+  return isSet(value) ? asText(value, 2) : "";
 };
+
+/** A record field that names something (an address, a CELEX number) as text; never JSON. */
+export const fieldPlainText = (record: CaseRecord | null, key: string): string =>
+  isObject(record?.[key]) ? "" : fieldText(record, key);

@@ -1,5 +1,5 @@
 // Classifications of a record as category entries.
-import { firstSetText, isObject, isSet, setText, type CategoryEntry } from "./caseRecord";
+import { asText, firstSetText, isObject, isSet, setText, type CategoryEntry } from "./caseRecord";
 import { parseJsonish } from "./parseJsonish";
 
 /** A classification's value: list items joined, objects as compact JSON, the rest as text. */
@@ -8,7 +8,7 @@ function valueText(raw: unknown): string {
   if (Array.isArray(raw))
     return raw
       .filter(isSet)
-      .map((item) => String(item))
+      .map((item) => asText(item))
       .join(" | ");
   if (isObject(raw)) return JSON.stringify(raw);
   return String(raw).trim();
