@@ -57,16 +57,9 @@ export async function waitUntil(check, timeoutMs, what) {
   }
 }
 
-/** The X window id of the application's window. */
-export const windowId = () =>
-  execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-    .toString()
-    .trim()
-    .split("\n")[0];
-
 /** Runs an xdotool input command with the application's window focused. */
 function xdotoolInWindow(command, argument) {
-  const window = windowId();
+  const window = applicationWindow();
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   execFileSync("xdotool", [command, argument]);
 }
@@ -210,6 +203,17 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     pressKeys: (combination) => xdotoolInWindow("key", combination),
     /** Types the text in the window key by key, as the keyboard would. */
     typeKeys: (text) => xdotoolInWindow("type", text),
+    /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
+    rightClickAt: (x, y) =>
+      execFileSync("xdotool", [
+        "mousemove",
+        "--window",
+        applicationWindow(),
+        String(x),
+        String(y),
+        "click",
+        "3",
+      ]),
     async close() {
       const started = processTree(driver.pid).filter((pid) => pid !== driver.pid);
       try {
@@ -231,6 +235,13 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
   };
   return api;
 }
+
+/** The X window id of the application's window. */
+export const applicationWindow = () =>
+  execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
 
 /** A session whose window has loaded the start page. */
 export async function startOnStartPage(options) {
