@@ -1,8 +1,9 @@
 // The one current workspace: its load, its update operation and the values derived from it.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { onCloseRequested } from "../shell/core";
-import { effectiveLabels, findCurrentNote, labelsById, sortNotes } from "./derived";
+import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
+import { noteSorter } from "./noteOrder";
 import { loadWorkspace, sendWorkspace } from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
 import { closeQuestion } from "./saveMessages";
@@ -59,8 +60,12 @@ export function useWorkspace(): WorkspaceView {
 
   const notes = workspace?.notes;
   const builtinLabels = workspace?.builtinLabels;
-  const currentNote = useMemo(() => findCurrentNote(workspace), [workspace]);
-  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [notes]);
+  // Both carry what they found from one change to the next, so a keystroke does not search or
+  // sort the notes.
+  const [findCurrent] = useState(currentNoteFinder);
+  const [sortNotes] = useState(noteSorter);
+  const currentNote = useMemo(() => findCurrent(workspace), [findCurrent, workspace]);
+  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [sortNotes, notes]);
   const effectiveBuiltinLabels = useMemo(() => effectiveLabels(builtinLabels), [builtinLabels]);
   const builtinLabelById = useMemo(
     () => labelsById(effectiveBuiltinLabels),
