@@ -3,7 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { ForceGraphMethods } from "react-force-graph-2d";
 import { openAddress } from "../common/openAddress";
 import { createCaseLawClient, type CaseLawClient, type ClientOptions } from "./caseLawClient";
-import { fieldText, type CaseRecord } from "./caseRecord";
+import { fieldPlainText, fieldText, type CaseRecord } from "./caseRecord";
 import { caseSourceOf, type CaseSource } from "./caseSource";
 import {
   buildCitationGraph,
@@ -178,7 +178,7 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
     setTimeout(fitGraph, fitDelayMs);
   }, [fitGraph]);
 
-  const celex = fieldText(caseRecord, "celex");
+  const celex = fieldPlainText(caseRecord, "celex");
   const nodeCount = layout.nodes.length;
   useEffect(() => {
     if (caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
