@@ -80,7 +80,11 @@ function openExternal(url: string) {
   openExternalUrl(url).catch(() => undefined);
 }
 
-export function useResearch(researchPanelWidth: number, clientOptions?: ClientOptions) {
+export function useResearch(
+  researchPanelWidth: number,
+  researchPanelOpen: boolean,
+  clientOptions?: ClientOptions,
+) {
   const [client] = useState(() => createCaseLawClient(clientOptions));
 
   const [searchQuery, setSearchQuery] = useState("");
@@ -207,15 +211,16 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
 
   const celex = fieldText(caseRecord, "celex");
   const nodeCount = layout.nodes.length;
+  // Showing the panel again draws a new component at its initial view, so that is fitted too.
   useEffect(() => {
-    if (caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
+    if (!researchPanelOpen || caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
     const timer = setTimeout(() => {
       const handle = graph.current;
       if (handle.methods) fitGraph();
       else if (handle.boxDrawn) handle.fitWhenReady = true;
     }, fitDelayMs);
     return () => clearTimeout(timer);
-  }, [celex, caseSource, researchPanelWidth, nodeCount, fitGraph]);
+  }, [celex, caseSource, researchPanelWidth, researchPanelOpen, nodeCount, fitGraph]);
 
   const research: ResearchView = useStableRecord({
     searchQuery,

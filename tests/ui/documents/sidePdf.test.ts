@@ -1,6 +1,14 @@
 import { describe, expect, test } from "vitest";
+import {
+  researchPanelWidthAt,
+  researchPanelWidthWithin,
+} from "../../../ui/app/researchPanelGeometry";
+import {
+  pdfPageWidthFor,
+  sidePdfWidthAt,
+  sidePdfWidthWithin,
+} from "../../../ui/documents/sidePdfGeometry";
 import { decodeBase64 } from "../../../ui/documents/decodeBase64";
-import { pdfPageWidthFor, sidePdfWidthAt } from "../../../ui/documents/sidePdfGeometry";
 import { notPdfMessage, pdfBlobFrom } from "../../../ui/documents/storedPdf";
 
 describe("dragging the side PDF panel's handle", () => {
@@ -17,14 +25,46 @@ describe("dragging the side PDF panel's handle", () => {
   });
 });
 
-describe("page width from the panel body", () => {
+describe("a panel's width when its bound changes", () => {
   test.each([
-    [476, 460],
-    [476.9, 460],
+    // window, research panel (null: hidden), kept width, shown width
+    [1400, null, 860, 860],
+    [1400, 420, 860, 698],
+    [1400, 920, 860, 340],
+    [800, 420, 460, 340],
+    [1400, 420, 300, 300],
+    [1400, 420, 200, 280],
+  ])(
+    "side PDF: window %i, research panel %o, %i px shows %i px",
+    (window, research, kept, shown) => {
+      expect(sidePdfWidthWithin(window, research, kept)).toBe(shown);
+    },
+  );
+
+  test.each([
+    [1400, 920, 920],
+    [900, 920, 640],
+    [500, 920, 320],
+    [1400, 300, 300],
+    [1400, 100, 280],
+  ])("research panel: window %i, %i px shows %i px", (window, kept, shown) => {
+    expect(researchPanelWidthWithin(window, kept)).toBe(shown);
+  });
+
+  test("a drag lands inside the same bounds", () => {
+    expect(researchPanelWidthAt(1400, 0)).toBe(920);
+    expect(researchPanelWidthAt(500, 0)).toBe(320);
+    expect(researchPanelWidthAt(1400, 1400)).toBe(280);
+  });
+});
+
+describe("page width from the document view's content box", () => {
+  test.each([
+    [460, 460],
+    [460.9, 460],
     [150, 200],
-    [216, 200],
-  ])("body %d px: pages %i px", (body, page) => {
-    expect(pdfPageWidthFor(body)).toBe(page);
+  ])("content %d px: pages %i px", (content, page) => {
+    expect(pdfPageWidthFor(content)).toBe(page);
   });
 });
 
