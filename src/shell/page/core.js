@@ -24,19 +24,20 @@
   // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
   // thread, or "t" and a plain text; a call that failed answers with an error status and the
   // plain error text.
-  function post(cmd, headers, body) {
+  function post(cmd, headers, body, asBlob) {
     return send("/__shell/call?" + encodeURIComponent(cmd), {
       method: "POST",
       cache: "no-store",
       redirect: "error",
       headers: Object.assign({ "X-Shell-Token": token }, headers),
       body: body,
-    }).then((response) =>
-      response.text().then((answer) => {
+    }).then((response) => {
+      if (response.ok && asBlob) return response.blob();
+      return response.text().then((answer) => {
         if (!response.ok) throw answer;
         return answer;
-      }),
-    );
+      });
+    });
   }
 
   // A large body goes ahead in pieces, one request each and one after the other, so that no one
@@ -44,7 +45,7 @@
   const piece = 256 * 1024;
   let uploads = 0;
 
-  async function call(cmd, headers, bytes) {
+  async function call(cmd, headers, bytes, asBlob) {
     let at = 0;
     if (bytes.length > piece) {
       const upload = String(++uploads);
@@ -52,11 +53,21 @@
         await post(cmd, { "X-Shell-Piece": upload }, bytes.subarray(at, at + piece));
       headers["X-Shell-Pieces"] = upload;
     }
-    const answer = await post(cmd, headers, bytes.subarray(at));
+    const answer = await post(cmd, headers, bytes.subarray(at), asBlob);
+    if (asBlob) return answer;
     return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
   }
 
   function invoke(cmd, args, options) {
+    return sendCall(cmd, args, options, false);
+  }
+
+  // A command whose answer is bytes, taken as a Blob: nothing is decoded on the page's thread.
+  function invokeBlob(cmd, args, options) {
+    return sendCall(cmd, args, options, true);
+  }
+
+  function sendCall(cmd, args, options, asBlob) {
     let name, headers, bytes;
     try {
       name = String(cmd);
@@ -66,10 +77,11 @@
         "Content-Type": raw ? "application/octet-stream" : "application/json",
         "X-Shell-Headers": encodeURIComponent(JSON.stringify((options && options.headers) || {})),
       };
+      if (asBlob) headers["X-Shell-Answer"] = "bytes";
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return call(name, headers, bytes).catch((error) => {
+    return call(name, headers, bytes, asBlob).catch((error) => {
       throw plainError(error);
     });
   }
@@ -100,7 +112,7 @@
     ).then(() => null);
   }
 
-  const bridge = Object.freeze({ invoke, onCloseRequested, runCloseHooks });
+  const bridge = Object.freeze({ invoke, invokeBlob, onCloseRequested, runCloseHooks });
   Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
   Object.defineProperty(window, "__SHELL__", {
     value: { core: Object.freeze({ invoke, invokeBytes }) },

@@ -8,7 +8,6 @@ import {
   sidePdfWidthAt,
   sidePdfWidthWithin,
 } from "../../../ui/documents/sidePdfGeometry";
-import { decodeBase64 } from "../../../ui/documents/decodeBase64";
 import { notPdfMessage, pdfBlobFrom } from "../../../ui/documents/storedPdf";
 
 describe("dragging the side PDF panel's handle", () => {
@@ -68,45 +67,17 @@ describe("page width from the document view's content box", () => {
   });
 });
 
-describe("decodeBase64", () => {
-  const engineDecoder = (Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array })
-    .fromBase64;
-  const decoders = { "atob only": null, "native first": engineDecoder ?? null } as const;
-
-  test.each(Object.entries(decoders))("%s: the same bytes", (_, native) => {
-    const decode = (text: string) => decodeBase64(text, native ?? undefined);
-    expect(Array.from(decode(""))).toEqual([]);
-    expect(Array.from(decode("JVBERi0="))).toEqual([0x25, 0x50, 0x44, 0x46, 0x2d]);
-    expect(Array.from(decode("/+8A"))).toEqual([0xff, 0xef, 0x00]);
-    expect(Array.from(decode("QQ"))).toEqual([0x41]);
-  });
-
-  test("text the native decoder refuses gets atob's verdict and error", () => {
-    const refusing = () => {
-      throw new SyntaxError("native refusal");
-    };
-    expect(Array.from(decodeBase64("QQ", refusing))).toEqual([0x41]);
-    let atobError: unknown;
-    try {
-      atob("not base64!");
-    } catch (error) {
-      atobError = error;
-    }
-    expect(() => decodeBase64("not base64!", refusing)).toThrow((atobError as Error).message);
-  });
-});
-
 describe("the PDF header test", () => {
-  const base64 = (text: string) => btoa(text);
+  const bytes = (text: string) => new Blob([text]);
 
-  test("refuses five or more bytes that do not begin with %PDF-", () => {
-    expect(() => pdfBlobFrom(base64("PK\u0003\u0004 a docx"))).toThrow(notPdfMessage);
-    expect(() => pdfBlobFrom(base64("%pdf-1.4"))).toThrow(notPdfMessage);
+  test("refuses five or more bytes that do not begin with %PDF-", async () => {
+    await expect(pdfBlobFrom(bytes("PK\u0003\u0004 a docx"))).rejects.toThrow(notPdfMessage);
+    await expect(pdfBlobFrom(bytes("%pdf-1.4"))).rejects.toThrow(notPdfMessage);
   });
 
-  test("passes a PDF and files under five bytes, typed as PDF", () => {
+  test("passes a PDF and files under five bytes, typed as PDF", async () => {
     for (const text of ["%PDF-1.4\n", "", "%PD"]) {
-      const blob = pdfBlobFrom(base64(text));
+      const blob = await pdfBlobFrom(bytes(text));
       expect([blob.type, blob.size]).toEqual(["application/pdf", text.length]);
     }
   });

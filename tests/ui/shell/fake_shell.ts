@@ -19,16 +19,18 @@ export function installFakeShell(
 ): RecordedCall[] {
   const calls: RecordedCall[] = [];
   if (withPublicObject) window.__SHELL__ = {};
+  const invoke = (name: string, args: unknown, options: RecordedCall["options"]) => {
+    const call = { name, args, options };
+    calls.push(call);
+    try {
+      return Promise.resolve(answer(call));
+    } catch (error) {
+      return Promise.reject(error);
+    }
+  };
   window.__SHELL_BRIDGE__ = {
-    invoke(name, args, options) {
-      const call = { name, args, options };
-      calls.push(call);
-      try {
-        return Promise.resolve(answer(call));
-      } catch (error) {
-        return Promise.reject(error);
-      }
-    },
+    invoke,
+    invokeBlob: (name, args, options) => invoke(name, args, options) as Promise<Blob>,
     onCloseRequested,
   };
   return calls;
