@@ -4,8 +4,8 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include "common/os_error.hpp"
 #include "lib/file_io.hpp"
-#include "lib/os_error.hpp"
 #include "lib/temp_file.hpp"
 
 namespace tessivar {
@@ -24,7 +24,7 @@ std::expected<void, std::string> replace_file_atomically(const std::filesystem::
   struct stat existing {};
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
       ::fchmod(temp->fd.get(), existing.st_mode & 07777) != 0) {
-    return std::unexpected(last_os_error_text());
+    return std::unexpected(common::last_os_error_text());
   }
   if (auto written = write_content(temp->fd.get()); !written) return written;
   // Start the disk writes now, so that they overlap whatever runs before the flush.
@@ -35,7 +35,7 @@ std::expected<void, std::string> replace_file_atomically(const std::filesystem::
   if (auto synced = sync_file(temp->fd.get()); !synced) return synced;
   if (auto closed = temp->fd.close(); !closed) return closed;
   if (::rename(temp->path.c_str(), target.c_str()) != 0) {
-    return std::unexpected(last_os_error_text());
+    return std::unexpected(common::last_os_error_text());
   }
   temp->kept = true;
   return sync_folder(folder);

@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "lib/os_error.hpp"
+#include "common/os_error.hpp"
 
 namespace tessivar {
 
@@ -24,7 +24,8 @@ FileDescriptor::~FileDescriptor() {
 
 FileResult FileDescriptor::close() {
   const int fd = std::exchange(fd_, -1);
-  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) return std::unexpected(last_os_error_text());
+  if (fd >= 0 && ::close(fd) != 0 && errno != EINTR)
+    return std::unexpected(common::last_os_error_text());
   return {};
 }
 
@@ -34,7 +35,7 @@ std::expected<FileDescriptor, std::string> open_file(const std::filesystem::path
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::unexpected(last_os_error_text());
+  if (fd < 0) return std::unexpected(common::last_os_error_text());
   return FileDescriptor(fd);
 }
 
@@ -43,7 +44,7 @@ FileResult write_all(int fd, std::string_view bytes) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(last_os_error_text());
+      return std::unexpected(common::last_os_error_text());
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -56,7 +57,7 @@ std::expected<std::size_t, std::string> read_full(int fd, std::span<char> buffer
     const ssize_t got = ::read(fd, buffer.data() + filled, buffer.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(last_os_error_text());
+      return std::unexpected(common::last_os_error_text());
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
@@ -68,7 +69,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   auto file = open_file(path, O_RDONLY);
   if (!file) return std::unexpected(file.error());
   struct stat info {};
-  if (::fstat(file->get(), &info) != 0) return std::unexpected(last_os_error_text());
+  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
 
   // Sized from the metadata, grown while the file keeps giving bytes.
   std::string bytes;
@@ -92,7 +93,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
 }
 
 FileResult sync_file(int fd) {
-  if (::fsync(fd) != 0) return std::unexpected(last_os_error_text());
+  if (::fsync(fd) != 0) return std::unexpected(common::last_os_error_text());
   return {};
 }
 
@@ -112,10 +113,10 @@ std::expected<std::filesystem::path, std::string> final_link_target(
       return current;
     }
     const auto target = std::filesystem::read_symlink(current, error);
-    if (error) return std::unexpected(os_error_text(error.value()));
+    if (error) return std::unexpected(common::os_error_text(error.value()));
     current = current.parent_path() / target;
   }
-  return std::unexpected(os_error_text(ELOOP));
+  return std::unexpected(common::os_error_text(ELOOP));
 }
 
 bool is_regular_file_at(const std::filesystem::path& path) {

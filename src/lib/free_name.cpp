@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "lib/os_error.hpp"
+#include "common/os_error.hpp"
 
 namespace tessivar {
 namespace {
@@ -30,7 +30,7 @@ int rename_unless_taken(const char* from, const char* to) {
 }
 
 std::expected<std::string, std::string> with_error_text(std::expected<std::string, int> claimed) {
-  if (!claimed) return std::unexpected(os_error_text(claimed.error()));
+  if (!claimed) return std::unexpected(common::os_error_text(claimed.error()));
   return std::move(*claimed);
 }
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/os_error.hpp"
 #include "lib/file_io.hpp"
-#include "lib/os_error.hpp"
 #include "lib/store_dir.hpp"
 #include "lib/text_trim.hpp"
 
@@ -34,7 +34,7 @@ shell::Reply encode_file(const std::filesystem::path& path) {
   auto file = open_file(path, O_RDONLY);
   if (!file) return std::unexpected(file.error());
   struct stat info {};
-  if (::fstat(file->get(), &info) != 0) return std::unexpected(last_os_error_text());
+  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
   std::vector<char> piece(3 << 18);
   std::string text, error;
   std::size_t length = 0;
@@ -94,9 +94,9 @@ std::expected<std::filesystem::path, std::string> stored_file(const std::string&
 
   std::error_code error;
   const auto canonical_uploads = std::filesystem::canonical(uploads, error);
-  if (error) return std::unexpected(os_error_text(error.value()));
+  if (error) return std::unexpected(common::os_error_text(error.value()));
   const auto canonical_file = std::filesystem::canonical(trimmed, error);
-  if (error) return std::unexpected("Invalid path: " + os_error_text(error.value()));
+  if (error) return std::unexpected("Invalid path: " + common::os_error_text(error.value()));
   if (!lies_inside(canonical_file, canonical_uploads)) {
     return std::unexpected("PDF must be inside Tessivar uploads");
   }

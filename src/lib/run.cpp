@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 
+#include "common/os_error.hpp"
 #include "lib/command_bridge.hpp"
 #include "lib/web_assets.hpp"
 #include "shell/builder.hpp"
@@ -40,10 +40,8 @@ std::expected<shell::AppContext, std::string> context_on_thread(const StartupOpt
   if (error == 0) error = pthread_create(&thread, &attributes, build_context, &job);
   pthread_attr_destroy(&attributes);
   if (error != 0) {
-    std::fprintf(
-        stderr,
-        "failed to spawn thread: unable to create thread with 8MiB stack: %s (os error %d)\n",
-        std::strerror(error), error);
+    std::fprintf(stderr, "failed to spawn thread: unable to create thread with 8MiB stack: %s\n",
+                 common::os_error_text(error).c_str());
     return std::unexpected(std::string());
   }
   pthread_join(thread, nullptr);

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "common/home_folder.hpp"
+#include "common/os_error.hpp"
 #include "lib/file_copy.hpp"
 #include "lib/file_io.hpp"
-#include "lib/os_error.hpp"
 #include "lib/temp_file.hpp"
 
 namespace tessivar {
@@ -28,7 +28,7 @@ void sweep_at_first_use(const std::filesystem::path& store) {
 std::expected<void, std::string> create_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
-  if (error) return std::unexpected(os_error_text(error.value()));
+  if (error) return std::unexpected(common::os_error_text(error.value()));
   return {};
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cerrno>
 
-#include "lib/os_error.hpp"
+#include "common/os_error.hpp"
 
 namespace tessivar {
 namespace {
@@ -24,7 +24,7 @@ std::expected<std::string, std::string> random_hex(std::size_t byte_count) {
     const ssize_t got = ::getrandom(bytes.data() + filled, byte_count - filled, 0);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(last_os_error_text());
+      return std::unexpected(common::last_os_error_text());
     }
     filled += static_cast<std::size_t>(got);
   }
@@ -64,7 +64,7 @@ std::expected<TempFile, std::string> create_temp_file(const std::filesystem::pat
     }
     if (errno != EEXIST) break;
   }
-  return std::unexpected(last_os_error_text());
+  return std::unexpected(common::last_os_error_text());
 }
 
 bool is_temp_file_name(std::string_view name) {

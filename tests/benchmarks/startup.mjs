@@ -13,6 +13,7 @@ import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
 import { processTree } from "../e2e/processes.mjs";
+import { fakeShellScript } from "../fakeShell.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");
@@ -86,18 +87,7 @@ const probe = `(() => {
 })();`;
 
 // In Chromium the page gets the shell's two objects, answering the load with the same workspace.
-const fakeShell = `(() => {
-  const stored = ${JSON.stringify(state ?? {})};
-  window.__SHELL__ = {};
-  window.__SHELL_BRIDGE__ = {
-    invoke(name) {
-      if (name === "get_tessivar_state") return Promise.resolve(structuredClone(stored));
-      if (name === "save_tessivar_state") return Promise.resolve(null);
-      return Promise.reject("unknown command " + name);
-    },
-    onCloseRequested() {},
-  };
-})();`;
+const fakeShell = fakeShellScript({ stored: state ?? {} });
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 

@@ -6,6 +6,7 @@ import { createServer } from "node:http";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before } from "node:test";
+import { fakeShellScript } from "../fakeShell.mjs";
 
 // playwright-core is installed with the interface's packages.
 const require = createRequire(new URL("../../ui/package.json", import.meta.url));
@@ -61,26 +62,6 @@ function launchBrowser() {
   });
 }
 
-/** Runs in the page before its scripts: the shell's two objects, answering from `stored`. */
-function installFakeShell({ stored, publicObject, holdLoad }) {
-  const calls = [];
-  let releaseLoad = () => {};
-  const loadAnswered = holdLoad
-    ? new Promise((resolve) => (releaseLoad = resolve))
-    : Promise.resolve();
-  window.__fakeShell = { calls, releaseLoad: () => releaseLoad() };
-  if (publicObject) window.__SHELL__ = {};
-  window.__SHELL_BRIDGE__ = {
-    invoke(name, args) {
-      calls.push({ name, args });
-      if (name === "get_tessivar_state") return loadAnswered.then(() => structuredClone(stored));
-      if (name === "save_tessivar_state") return Promise.resolve(null);
-      return Promise.reject(`unknown command ${name}`);
-    },
-    onCloseRequested() {},
-  };
-}
-
 /**
  * Opens the interface in a fresh context. `shell`: "inside" (both objects), "bridge-only" (a bridge
  * but no public object: a plain web page) or "none". Requests leaving the local server fail at once,
@@ -103,10 +84,8 @@ async function openInterface(browser, origin, options = {}) {
   const page = await context.newPage();
   page.setDefaultTimeout(5000);
   if (shell !== "none") {
-    await page.addInitScript(installFakeShell, {
-      stored,
-      publicObject: shell === "inside",
-      holdLoad,
+    await page.addInitScript({
+      content: fakeShellScript({ stored, withPublicObject: shell === "inside", holdLoad }),
     });
   }
   await page.goto(`${origin}/`);

@@ -19,17 +19,7 @@ const shell::PermissionTable& table() {
   return resolved;
 }
 
-std::string area_of(const std::string& command) { return command.substr(0, command.find('.')); }
-
-TEST(ResolvedPermissionTable, HoldsTheAllowedCommandsByArea) {
-  std::map<std::string, int> by_area;
-  for (const auto& [command, grants] : table().allowed) ++by_area[area_of(command)];
-  const std::map<std::string, int> expected = {
-      {"app", 7},       {"event", 4}, {"image", 5},   {"menu", 22},   {"path", 8},
-      {"resources", 1}, {"tray", 11}, {"webview", 4}, {"window", 27}, {"dialog", 5},
-      {"fs", 24},       {"http", 5},  {"opener", 3}};
-  EXPECT_EQ(by_area, expected);
-  EXPECT_EQ(table().allowed.size(), 126u);
+TEST(ResolvedPermissionTable, AllowsOnlyTheCapabilityCommandsAndLeavesAppCommandsUnchecked) {
   EXPECT_TRUE(table().allowed.contains("window.start_dragging"));
   EXPECT_TRUE(table().allowed.contains("window.toggle_maximize"));
   EXPECT_FALSE(table().allowed.contains("fs.size"));

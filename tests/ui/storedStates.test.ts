@@ -3,7 +3,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import table from "../cases/stored_states.json";
 import { defaultWorkspace } from "../../ui/workspace/record";
-import { installFakeShell, removeFakeShell } from "./fakeShell";
+import { installWorkspaceShell, removeFakeShell } from "./workspaceShell";
 import { mountWorkspace } from "./mountWorkspace";
 
 describe("stored state files", () => {
@@ -15,7 +15,7 @@ describe("stored state files", () => {
 
   it.each(table.cases)("$name: $load", async ({ stored, load }) => {
     // The shell reads the file natively, a byte-order mark included, and refuses what it cannot.
-    const shell = installFakeShell(() =>
+    const shell = installWorkspaceShell(() =>
       load === "unreadable"
         ? Promise.reject("syntax error at line 1, column 1")
         : Promise.resolve(JSON.parse(stored.replace(/^\uFEFF/, ""))),

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { requestStoredWorkspace } from "../../ui/workspace/persistence";
 import { defaultWorkspace, type Note, type WorkspaceState } from "../../ui/workspace/record";
 import { useWorkspace } from "../../ui/workspace/useWorkspace";
-import { installFakeShell, removeFakeShell } from "./fakeShell";
+import { installWorkspaceShell, removeFakeShell } from "./workspaceShell";
 import { mountWorkspace, settle } from "./mountWorkspace";
 
 const note = (id: string, updatedAt = "2026-01-02T03:04:05.678Z"): Note => ({
@@ -133,7 +133,7 @@ describe("workspace load", () => {
   });
 
   it.each(cases)("$name", async ({ answer, shown, savedAtLoad, currentNoteId }) => {
-    const shell = installFakeShell(answer);
+    const shell = installWorkspaceShell(answer);
     const { result } = await mountWorkspace();
 
     expect(shell.calls.filter((name) => name === "get_tessivar_state")).toHaveLength(1);
@@ -156,7 +156,7 @@ describe("workspace load", () => {
       shown: defaultWorkspace(),
     },
   ])("a request made before the first render is the load's: $name", async ({ answer, shown }) => {
-    const shell = installFakeShell(answer);
+    const shell = installWorkspaceShell(answer);
     requestStoredWorkspace();
     requestStoredWorkspace();
     await settle();
@@ -166,7 +166,7 @@ describe("workspace load", () => {
   });
 
   it("shows the empty derived values until the shell answers", async () => {
-    installFakeShell(() => new Promise(() => {}));
+    installWorkspaceShell(() => new Promise(() => {}));
     const { result } = await mountWorkspace();
     expect(result.current.workspace).toBeNull();
     expect(result.current.currentNote).toBeUndefined();
@@ -179,7 +179,7 @@ describe("workspace load", () => {
   });
 
   it("outside the shell uses the default workspace and never calls the bridge", async () => {
-    const shell = installFakeShell(async () => stored({}), { withPublicObject: false });
+    const shell = installWorkspaceShell(async () => stored({}), { withPublicObject: false });
     const { result } = renderHook(() => useWorkspace());
     await settle();
     expect(result.current.workspace).toEqual(defaultWorkspace());

@@ -1,13 +1,13 @@
 import { act } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultWorkspace } from "../../ui/workspace/record";
-import { installFakeShell, removeFakeShell } from "./fakeShell";
+import { installWorkspaceShell, removeFakeShell } from "./workspaceShell";
 import { mountWorkspace, settle } from "./mountWorkspace";
 
 const storedWorkspace = { ...defaultWorkspace(), extra: "kept" };
 
 async function mountWithStoredWorkspace() {
-  const shell = installFakeShell(async () => structuredClone(storedWorkspace));
+  const shell = installWorkspaceShell(async () => structuredClone(storedWorkspace));
   const { result } = await mountWorkspace();
   const update = (fontSize: number) =>
     act(() =>

@@ -3,7 +3,7 @@ import "react-pdf/dist/Page/AnnotationLayer.css";
 import "react-pdf/dist/Page/TextLayer.css";
 import { useCallback, useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Document, pdfjs } from "react-pdf";
-import { errorText } from "./errorText";
+import { errorText } from "../common/errorText";
 import { askPdfPassword } from "./pdfPassword";
 import { PdfPages } from "./PdfPages";
 
@@ -25,7 +25,7 @@ export interface PdfDocumentViewProps {
 }
 
 const failedWith = (fallback: string, report: (message: string) => void) => (error: unknown) =>
-  report(errorText(error) || fallback);
+  report(errorText(error, fallback));
 
 export function PdfDocumentView(props: PdfDocumentViewProps) {
   const { onLoaded, onFailed } = props;

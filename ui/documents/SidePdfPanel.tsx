@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type ComponentType } from "react";
 import { isInsideShell } from "../shell/core";
 import { mergeClasses } from "../common/mergeClasses";
-import { errorText } from "./errorText";
+import { errorText } from "../common/errorText";
 import type { PdfDocumentViewProps } from "./PdfDocumentView";
 import { loadPdfViewer, startPdfWorker } from "./pdfViewer";
 import { initialPdfPageWidth, pdfPageWidthFor } from "./sidePdfGeometry";

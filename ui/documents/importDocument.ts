@@ -4,7 +4,7 @@ import { invokeCommand, isInsideShell } from "../shell/core";
 import { makeId, timeStamp } from "../workspace/ids";
 import type { Upload } from "../workspace/record";
 import type { WorkspaceChange } from "../workspace/useWorkspace";
-import { errorText } from "./errorText";
+import { errorText } from "../common/errorText";
 import { showMessage } from "./showMessage";
 import { lastPathPiece, uploadsOf } from "./uploads";
 

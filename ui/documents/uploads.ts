@@ -1,4 +1,5 @@
 // The upload records: which are PDFs, which one is listed, which one is selected.
+import { isRecord } from "../common/isRecord";
 import type { Upload } from "../workspace/record";
 
 /** True when the upload's path or name ends in ".pdf", in any case. */
@@ -16,10 +17,6 @@ export function uploadsOf(stored: unknown): Upload[] {
   return Array.isArray(stored) ? (stored as Upload[]) : [];
 }
 
-// Stored elements are not validated; one that is not a record is never listed or selected.
-const isRecord = (upload: unknown): upload is Upload =>
-  typeof upload === "object" && upload !== null;
-
 // A missing or empty time counts as the epoch; an unreadable one as well.
 function uploadTime(upload: Upload | null): number {
   const parsed = Date.parse(upload?.uploadedAt ?? "");
@@ -33,12 +30,14 @@ export function sortNewestFirst(uploads: Upload[]): Upload[] {
 
 /** The list the sidebar draws: the newest upload alone. Orders the stored array in place. */
 export function listedUploads(stored: unknown): Upload[] {
-  return sortNewestFirst(uploadsOf(stored)).filter(isRecord).slice(0, 1);
+  return sortNewestFirst(uploadsOf(stored))
+    .filter(isRecord<Upload>)
+    .slice(0, 1);
 }
 
 /** The id the selection must hold: the newest upload's, or null when there are none. */
 export function selectionFor(stored: unknown): string | null {
-  const newest = sortNewestFirst(uploadsOf(stored).filter(isRecord))[0];
+  const newest = sortNewestFirst(uploadsOf(stored).filter(isRecord<Upload>))[0];
   return newest?.id ?? null;
 }
 

@@ -11,7 +11,7 @@ import { isInsideShell } from "../shell/core";
 import { openWithDefaultApp } from "../shell/opener";
 import type { Upload, WorkspaceState } from "../workspace/record";
 import type { WorkspaceChange } from "../workspace/useWorkspace";
-import { errorText } from "./errorText";
+import { errorText } from "../common/errorText";
 import { importDocument } from "./importDocument";
 import { showMessage } from "./showMessage";
 import { initialSidePdfWidth, sidePdfWidthAt, sidePdfWidthWithin } from "./sidePdfGeometry";

@@ -2,7 +2,7 @@
 import { useEffect, useState } from "react";
 import { isInsideShell } from "../shell/core";
 import type { Upload } from "../workspace/record";
-import { errorText } from "./errorText";
+import { errorText } from "../common/errorText";
 import { outsideShellPdfMessage, pdfBlobFrom, readStoredPdf } from "./storedPdf";
 import { isPdfUpload } from "./uploads";
 

@@ -7,7 +7,8 @@ import type { ExportLabels } from "./labels";
 import { restyleForExport } from "./labelSpans";
 import { legendEntries } from "./legend";
 import { exportContainer } from "./noteHtml";
-import { errorText, saveExportFile } from "./saveExportFile";
+import { errorText } from "../common/errorText";
+import { saveExportFile } from "./saveExportFile";
 import { buildWordHtml, headingText } from "./wordHtml";
 
 export const exportFailedMessage = "Export failed. Please try again.";

@@ -1,5 +1,5 @@
 // The label colour guide in the exported document's page header.
-import { escapeHtml } from "../notes/text";
+import { escapeHtml } from "../common/escapeHtml";
 import { nameOf } from "../labels/labelRecords";
 import type { ExportLabels } from "./labels";
 import { mixTowardsWhite } from "./mixTowardsWhite";

@@ -1,19 +1,12 @@
 // Handing an exported file to the user: the native save dialog inside the shell, else a download.
 import { loadDialogBindings, loadFileBindings } from "../shell/bindings";
 import { isInsideShell } from "../shell/core";
+import { errorText } from "../common/errorText";
 
 export type SaveOutcome =
   | { kind: "saved" }
   | { kind: "cancelled" }
   | { kind: "failed"; reason: string };
-
-/** The error's own text: rejections of the shell are plain texts, others may be errors. */
-export function errorText(error: unknown): string {
-  if (error instanceof Error) return error.message;
-  if (typeof error === "object" && error !== null && "message" in error)
-    return String((error as { message: unknown }).message);
-  return String(error);
-}
 
 /** The part of a file name after its last dot, or nothing. */
 function extensionOf(name: string): string {

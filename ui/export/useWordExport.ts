@@ -1,5 +1,6 @@
 // The export of the shown note, read from the workspace and the editor at the moment of the click.
-import { useCallback, useRef, type RefObject } from "react";
+import { useCallback, type RefObject } from "react";
+import { useLatest } from "../common/useLatest";
 import { customLabelsOf } from "../labels/labelRecords";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { exportNoteToWord } from "./exportNoteToWord";
@@ -11,8 +12,7 @@ export function useWordExport(
   editorRef: RefObject<HTMLElement | null>,
   closeMenu: () => void,
 ): (format: ExportFormat) => void {
-  const latest = useRef(workspaceView);
-  latest.current = workspaceView;
+  const latest = useLatest(workspaceView);
   return useCallback(
     (format: ExportFormat) => {
       closeMenu();
@@ -25,6 +25,6 @@ export function useWordExport(
         customLabels: customLabelsOf(workspace?.customLabels),
       });
     },
-    [closeMenu, editorRef],
+    [closeMenu, editorRef, latest],
   );
 }

@@ -1,5 +1,5 @@
 // The Word HTML: one HTML document that both export formats carry.
-import { escapeHtml } from "../notes/text";
+import { escapeHtml } from "../common/escapeHtml";
 import { legendRowsHtml, type LegendEntry } from "./legend";
 
 const pageRules = [

@@ -1,3 +1,4 @@
+import { DialogFrame } from "../common/DialogFrame";
 import { dialogBackdropClasses } from "../common/layers";
 import { accentColor } from "./colors";
 import type { LabelDialogView } from "./useLabelDialog";
@@ -10,57 +11,12 @@ export function LabelDialog({ dialog }: { dialog: LabelDialogView }) {
   const editing = dialog.editedLabelKey !== null;
   const color = dialog.labelColorField;
   return (
-    <div
-      className={dialogBackdropClasses}
-      role="dialog"
-      aria-modal="true"
-      aria-labelledby={titleId}
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget) dialog.closeLabelDialog();
-      }}
-    >
-      <div className="w-full max-w-sm rounded-xl border border-[var(--tv-border)] bg-white p-4 shadow-lg">
-        <div id={titleId} className="mb-3 text-[14px] font-semibold text-[#1a1a1a]">
-          {editing ? "Edit label" : "New label"}
-        </div>
-        <label className="mb-2 block text-[11px] font-medium text-[#6b6b6b]">
-          Name
-          <input
-            autoFocus
-            className="mt-1 w-full rounded-lg border border-[var(--tv-border)] px-3 py-2 text-[13px] outline-none focus:ring-2 focus:ring-[#4a7af5]/30"
-            placeholder="e.g. Hypothesis"
-            value={dialog.labelNameField}
-            onChange={(event) => dialog.setLabelNameField(event.target.value)}
-          />
-        </label>
-        {/* not a label element: a press on its text would open the picker */}
-        <div className="mb-4 block text-[11px] font-medium text-[#6b6b6b]">
-          Color
-          <div className="mt-1 flex items-center gap-2">
-            <input
-              type="color"
-              aria-label="Color"
-              className="h-9 w-12 cursor-pointer rounded border border-[var(--tv-border)] bg-white"
-              value={color.length === 7 ? color : accentColor}
-              onChange={(event) => dialog.setLabelColorField(event.target.value)}
-            />
-            <input
-              className="min-w-0 flex-1 rounded-lg border border-[var(--tv-border)] px-3 py-2 font-mono text-[12px] outline-none focus:ring-2 focus:ring-[#4a7af5]/30"
-              placeholder={accentColor}
-              aria-label="Color text"
-              value={color}
-              onChange={(event) => dialog.setLabelColorField(event.target.value)}
-            />
-          </div>
-        </div>
-        <div className="flex justify-end gap-2">
-          <button
-            type="button"
-            onClick={dialog.closeLabelDialog}
-            className="rounded-lg px-3 py-2 text-[12px] text-[#6b6b6b] hover:bg-[#eaeae8]"
-          >
-            Cancel
-          </button>
+    <DialogFrame
+      backdropClasses={dialogBackdropClasses}
+      labelledBy={titleId}
+      onCancel={dialog.closeLabelDialog}
+      actions={
+        <>
           <button
             type="button"
             onClick={dialog.saveLabel}
@@ -77,8 +33,42 @@ export function LabelDialog({ dialog }: { dialog: LabelDialogView }) {
               Delete label
             </button>
           )}
+        </>
+      }
+    >
+      <div id={titleId} className="mb-3 text-[14px] font-semibold text-[#1a1a1a]">
+        {editing ? "Edit label" : "New label"}
+      </div>
+      <label className="mb-2 block text-[11px] font-medium text-[#6b6b6b]">
+        Name
+        <input
+          autoFocus
+          className="mt-1 w-full rounded-lg border border-[var(--tv-border)] px-3 py-2 text-[13px] outline-none focus:ring-2 focus:ring-[#4a7af5]/30"
+          placeholder="e.g. Hypothesis"
+          value={dialog.labelNameField}
+          onChange={(event) => dialog.setLabelNameField(event.target.value)}
+        />
+      </label>
+      {/* not a label element: a press on its text would open the picker */}
+      <div className="mb-4 block text-[11px] font-medium text-[#6b6b6b]">
+        Color
+        <div className="mt-1 flex items-center gap-2">
+          <input
+            type="color"
+            aria-label="Color"
+            className="h-9 w-12 cursor-pointer rounded border border-[var(--tv-border)] bg-white"
+            value={color.length === 7 ? color : accentColor}
+            onChange={(event) => dialog.setLabelColorField(event.target.value)}
+          />
+          <input
+            className="min-w-0 flex-1 rounded-lg border border-[var(--tv-border)] px-3 py-2 font-mono text-[12px] outline-none focus:ring-2 focus:ring-[#4a7af5]/30"
+            placeholder={accentColor}
+            aria-label="Color text"
+            value={color}
+            onChange={(event) => dialog.setLabelColorField(event.target.value)}
+          />
         </div>
       </div>
-    </div>
+    </DialogFrame>
   );
 }

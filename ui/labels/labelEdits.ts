@@ -1,5 +1,6 @@
 // Creating, changing and deleting labels in the workspace. Label spans in notes are never touched.
-import { effectiveLabels, isRecord } from "../workspace/derived";
+import { isRecord } from "../common/isRecord";
+import { effectiveLabels } from "../workspace/derived";
 import { copyDefaultBuiltinLabels, type Label, type WorkspaceState } from "../workspace/record";
 import { accentColor } from "./colors";
 import { parseDialogKey } from "./labelRecords";

@@ -1,6 +1,6 @@
 // The markup text of a label span, for when the selection cannot be wrapped as nodes. Every value
 // and the content are escaped.
-import { escapeHtml } from "../notes/text";
+import { escapeHtml } from "../common/escapeHtml";
 import type { Label } from "../workspace/record";
 import { hexToRgba, tintAlpha } from "./colors";
 import { nameOf } from "./labelRecords";

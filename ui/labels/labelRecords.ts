@@ -1,6 +1,6 @@
 // The two kinds of label, the keys that name a label, and reading stored labels that may lack
 // fields or not be records at all.
-import { isRecord } from "../workspace/derived";
+import { isRecord } from "../common/isRecord";
 import type { Label } from "../workspace/record";
 
 export type LabelKind = "builtin" | "custom";

@@ -1,6 +1,6 @@
 import { ChevronDown, PanelRightClose, PanelRightOpen } from "lucide-react";
 import type { CSSProperties, MouseEvent as ReactMouseEvent, ReactNode } from "react";
-import { openAddress } from "./useLinks";
+import { openAddress } from "../common/openAddress";
 import { routeEditorClick, routeEditorHover } from "./routing";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";

@@ -1,4 +1,5 @@
 // The notes' changes to the workspace, each a function from the latest state to the next.
+import { isRecord } from "../common/isRecord";
 import { makeId, timeStamp } from "../workspace/ids";
 import {
   defaultEditorFontSize,
@@ -14,9 +15,8 @@ export const emptyBody = "<p></p>";
 const storedNotes = (workspace: WorkspaceState): Note[] =>
   Array.isArray(workspace.notes) ? workspace.notes : [];
 
-// Stored elements are not validated; one that is not a record is kept but never read.
-const isRecord = (note: unknown): note is Note => typeof note === "object" && note !== null;
-const isNoteWithId = (note: unknown, id: string): boolean => isRecord(note) && note.id === id;
+// Stored elements that are not records are kept but never read.
+const isNoteWithId = (note: unknown, id: string): boolean => isRecord<Note>(note) && note.id === id;
 
 export function withNoteCreated(workspace: WorkspaceState): WorkspaceState {
   const now = timeStamp();
@@ -33,7 +33,7 @@ export function withNoteCreated(workspace: WorkspaceState): WorkspaceState {
 
 export function withNoteSelected(workspace: WorkspaceState, id: string): WorkspaceState {
   const note = storedNotes(workspace)
-    .filter(isRecord)
+    .filter(isRecord<Note>)
     .find((stored) => stored.id === id);
   return {
     ...workspace,
@@ -60,7 +60,7 @@ export function withNoteChanged(
 /** Removes the note; the active note stays when it remains, else the first remaining one. */
 export function withNoteDeleted(workspace: WorkspaceState, id: string): WorkspaceState {
   const notes = storedNotes(workspace).filter((note) => !isNoteWithId(note, id));
-  const records = notes.filter(isRecord);
+  const records = notes.filter(isRecord<Note>);
   const active = records.find((note) => note.id === workspace.activeNoteId) ?? records[0];
   return {
     ...workspace,

@@ -1,5 +1,5 @@
 // Link elements in the note body: written, rewritten, and turned back into text.
-import { escapeHtml } from "./text";
+import { escapeHtml } from "../common/escapeHtml";
 
 export const linkSelector = "a.inline-link";
 const icon = "\u2197";

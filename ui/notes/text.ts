@@ -1,13 +1,5 @@
-// Plain text functions of the note editor: escaping, paste clean-up and link addresses.
-
-/** Escapes "&", "<", ">" and the double quote; the single quote stays. */
-export function escapeHtml(text: string): string {
-  return text
-    .replace(/&/g, "&amp;")
-    .replace(/</g, "&lt;")
-    .replace(/>/g, "&gt;")
-    .replace(/"/g, "&quot;");
-}
+// Plain text functions of the note editor: paste clean-up, link addresses and dates.
+import { escapeHtml } from "../common/escapeHtml";
 
 const isBlank = (line: string) => line.trim() === "";
 const leadingSpaces = (line: string) => line.length - line.replace(/^ +/, "").length;

@@ -1,5 +1,6 @@
 // Closing rules of a floating menu: a mouse press outside it, Escape, and optionally a resize.
-import { useEffect, useRef } from "react";
+import { useEffect } from "react";
+import { useLatest } from "../common/useLatest";
 
 export interface DismissRules {
   /** True for a press that counts as inside the menu. */
@@ -10,8 +11,7 @@ export interface DismissRules {
 
 /** The listeners exist only while `open`. */
 export function useDismiss(open: boolean, rules: DismissRules): void {
-  const latest = useRef(rules);
-  latest.current = rules;
+  const latest = useLatest(rules);
   const closeOnResize = rules.closeOnResize ?? false;
 
   useEffect(() => {
@@ -32,5 +32,5 @@ export function useDismiss(open: boolean, rules: DismissRules): void {
       document.removeEventListener("keydown", onKeyDown);
       window.removeEventListener("resize", onResize);
     };
-  }, [open, closeOnResize]);
+  }, [open, closeOnResize, latest]);
 }

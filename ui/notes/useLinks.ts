@@ -1,6 +1,6 @@
 // Links in the note: the link dialog, inserting and editing, and the popover's link actions.
 import { useCallback, useRef, useState } from "react";
-import { openExternalUrl } from "../shell/opener";
+import { openAddress } from "../common/openAddress";
 import { linkMarkup, rewriteLink, unwrapLink, visibleLinkText, wrapRangeInLink } from "./links";
 import { runEditingCommand } from "./selection";
 import { linkAddress } from "./text";
@@ -24,11 +24,6 @@ export interface LinksView {
   openLink(): void;
   editLink(): void;
   removeLink(): void;
-}
-
-/** Opens an address with the system's default handler; a refusal is not reported. */
-export function openAddress(href: string | null): void {
-  if (href) openExternalUrl(href).catch(() => undefined);
 }
 
 export function useLinks(editor: EditorApi, popover: PopoverView): LinksView {

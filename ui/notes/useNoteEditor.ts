@@ -7,6 +7,7 @@ import {
   type KeyboardEvent as ReactKeyboardEvent,
   type MutableRefObject,
 } from "react";
+import { useLatest } from "../common/useLatest";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { markSelectedImage } from "./images";
 import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
@@ -49,8 +50,7 @@ export function useNoteEditor({
 }: WorkspaceView): NoteEditorView {
   const editorRef = useRef<HTMLDivElement | null>(null);
   const keptRange = useRef<Range | null>(null);
-  const shownNoteId = useRef<string | undefined>(undefined);
-  shownNoteId.current = currentNote?.id;
+  const shownNoteId = useLatest(currentNote?.id);
 
   const saveNoteBody = useCallback(() => {
     const element = editorRef.current;
@@ -58,7 +58,7 @@ export function useNoteEditor({
     if (!element || id === undefined) return;
     const bodyHtml = serialiseBody(element);
     updateWorkspace((latest) => withNoteChanged(latest, id, { bodyHtml }));
-  }, [updateWorkspace]);
+  }, [updateWorkspace, shownNoteId]);
 
   const currentSelection = useCallback(() => selectionInside(editorRef.current), []);
 

@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useState, type MutableRefObject } from "react";
-import { escapeHtml } from "../notes/text";
+import { escapeHtml } from "../common/escapeHtml";
 import type { GraphNode } from "./citationGraph";
 import { graphHeight } from "./citationRing";
 import { hitRadius } from "./hitRadius";

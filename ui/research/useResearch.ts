@@ -1,7 +1,7 @@
 // State and handlers of the research panel, the citation graph and the preview popup.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { ForceGraphMethods } from "react-force-graph-2d";
-import { openExternalUrl } from "../shell/opener";
+import { openAddress } from "../common/openAddress";
 import { createCaseLawClient, type CaseLawClient, type ClientOptions } from "./caseLawClient";
 import { fieldText, type CaseRecord } from "./caseRecord";
 import { caseSourceOf, type CaseSource } from "./caseSource";
@@ -12,8 +12,10 @@ import {
   type GraphNode,
 } from "./citationGraph";
 import { layoutCitationRing } from "./citationRing";
-import { errorMessage } from "./errorMessage";
+import { errorText } from "../common/errorText";
 import { loadForceGraph } from "./forceGraphModule";
+import { useLatestLookup } from "./useLatestLookup";
+import { useLatest } from "../common/useLatest";
 import { useStableRecord } from "../common/useStableRecord";
 
 export type GraphMethods = ForceGraphMethods<GraphNode, GraphLink>;
@@ -75,11 +77,6 @@ function lookupIn(client: CaseLawClient, source: CaseSource) {
   return source === "rechtspraak" ? client.fetchRechtspraakVerdict : client.fetchEurLexJudgment;
 }
 
-/** Opens an address with the system's handler; a refusal is not reported. */
-function openExternal(url: string) {
-  openExternalUrl(url).catch(() => undefined);
-}
-
 export function useResearch(
   researchPanelWidth: number,
   researchPanelOpen: boolean,
@@ -93,51 +90,39 @@ export function useResearch(
   const [caseLoading, setCaseLoading] = useState(false);
   const [caseError, setCaseError] = useState("");
   const [fullTextOpen, setFullTextOpen] = useState(false);
-  const lookupSeq = useRef(0);
+  const latestCaseLookup = useLatestLookup<CaseRecord>();
 
   const lookupCase = useCallback(
     (reference: unknown) => {
       const text = String(reference ?? "").trim();
       if (text === "") return;
-      const n = (lookupSeq.current += 1);
-      const isLatest = () => lookupSeq.current === n;
       setCaseLoading(true);
       setFullTextOpen(false);
       setCaseError("");
       const source = caseSourceOf(text);
       setCaseSource(source);
-      lookupIn(
-        client,
-        source,
-      )(text)
-        .then(
-          (record) => {
-            if (isLatest()) setCaseRecord(record);
-          },
-          (error: unknown) => {
-            if (!isLatest()) return;
-            setCaseRecord(null);
-            setCaseError(errorMessage(error, "Failed to load case details."));
-          },
-        )
-        .finally(() => {
-          if (isLatest()) setCaseLoading(false);
-        });
+      latestCaseLookup(lookupIn(client, source)(text), {
+        answered: setCaseRecord,
+        failed: (error) => {
+          setCaseRecord(null);
+          setCaseError(errorText(error, "Failed to load case details."));
+        },
+        settled: () => setCaseLoading(false),
+      });
       // A EUR-Lex case is drawn with its graph: its library loads while the request runs.
       if (source === "eurlex") loadForceGraph().catch(() => undefined);
     },
-    [client],
+    [client, latestCaseLookup],
   );
 
-  const searchQueryRef = useRef(searchQuery);
-  searchQueryRef.current = searchQuery;
+  const searchQueryRef = useLatest(searchQuery);
   const submitSearch = useCallback(
     (event: { preventDefault(): void }) => {
       event.preventDefault();
       const query = searchQueryRef.current.trim();
       if (query !== "") lookupCase(query);
     },
-    [lookupCase],
+    [lookupCase, searchQueryRef],
   );
   const toggleFullText = useCallback(() => setFullTextOpen((open) => !open), []);
 
@@ -147,7 +132,7 @@ export function useResearch(
   const [popupRecord, setPopupRecord] = useState<CaseRecord | null>(null);
   const [popupSource, setPopupSource] = useState<CaseSource>("eurlex");
   const [popupFullTextOpen, setPopupFullTextOpen] = useState(false);
-  const popupSeq = useRef(0);
+  const latestPreviewLookup = useLatestLookup<CaseRecord>();
 
   const previewCase = useCallback(
     (target: PreviewTarget) => {
@@ -155,8 +140,6 @@ export function useResearch(
         fieldText(target as CaseRecord, "token") || fieldText(target as CaseRecord, "id");
       const reference = chosen.trim();
       if (reference === "") return;
-      const n = (popupSeq.current += 1);
-      const isLatest = () => popupSeq.current === n;
       setPopupOpen(true);
       setPopupLoading(true);
       setPopupFullTextOpen(false);
@@ -164,24 +147,14 @@ export function useResearch(
       setPopupRecord(null);
       const source = caseSourceOf(reference);
       setPopupSource(source);
-      lookupIn(
-        client,
-        source,
-      )(reference)
-        .then(
-          (record) => {
-            if (isLatest()) setPopupRecord(record);
-          },
-          (error: unknown) => {
-            if (isLatest())
-              setPopupError(errorMessage(error, "Failed to load case details for this node."));
-          },
-        )
-        .finally(() => {
-          if (isLatest()) setPopupLoading(false);
-        });
+      latestPreviewLookup(lookupIn(client, source)(reference), {
+        answered: setPopupRecord,
+        failed: (error) =>
+          setPopupError(errorText(error, "Failed to load case details for this node.")),
+        settled: () => setPopupLoading(false),
+      });
     },
-    [client],
+    [client, latestPreviewLookup],
   );
   const closePreview = useCallback(() => {
     setPopupOpen(false);
@@ -233,7 +206,7 @@ export function useResearch(
     submitSearch,
     lookupCase,
     toggleFullText,
-    openExternal,
+    openExternal: openAddress,
   });
   const graphView: GraphView = useStableRecord({
     caseRecord,

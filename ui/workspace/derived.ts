@@ -1,10 +1,6 @@
 // Values the interface reads from the workspace rather than stores.
+import { isRecord } from "../common/isRecord";
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
-
-/** Stored elements are not validated; one that is not a record is passed over, not read. */
-export function isRecord<T extends object>(value: unknown): value is T {
-  return typeof value === "object" && value !== null;
-}
 
 export function findCurrentNote(workspace: WorkspaceState | null): Note | undefined {
   const notes = (workspace?.notes ?? []).filter(isRecord<Note>);

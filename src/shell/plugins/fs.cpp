@@ -1,11 +1,11 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "common/os_error.hpp"
 #include "shell/gobject.hpp"
 #include "shell/plugins/plugins.hpp"
 #include "shell/scopes.hpp"
@@ -17,8 +17,7 @@ using Path = std::filesystem::path;
 using Operation = std::function<Reply(const Path&, const nlohmann::json& args)>;
 
 std::string os_error(const std::string& what, const Path& path, int error) {
-  return what + " " + path.string() + ": " + std::strerror(error) + " (os error " +
-         std::to_string(error) + ")";
+  return what + " " + path.string() + ": " + common::os_error_text(error);
 }
 
 std::string os_error(const std::string& what, const Path& path, const std::error_code& error) {

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { exportFailedMessage, exportNoteToWord } from "../../../ui/export/exportNoteToWord";
 import { saveExportFile } from "../../../ui/export/saveExportFile";
-import { installFakeShell, removeFakeShell, type RecordedCall } from "../shell/fake_shell";
+import { installFakeShell, removeFakeShell, type RecordedCall } from "../../fakeShell.mjs";
 import { exportLabels, note } from "./fixtures";
 
 afterEach(() => {
@@ -71,15 +71,14 @@ describe("saveExportFile outside the shell", () => {
       return "blob:export";
     });
     URL.revokeObjectURL = vi.fn();
-    let clicked: HTMLAnchorElement | undefined;
-    vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (
+    const click = vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (
       this: HTMLAnchorElement,
     ) {
-      clicked = this;
       expect(document.body.contains(this)).toBe(true);
     });
     const type = "application/msword;charset=utf-8";
     expect(await saveExportFile("note.doc", bytes, type)).toEqual({ kind: "saved" });
+    const clicked = click.mock.contexts[0] as HTMLAnchorElement | undefined;
     expect([clicked?.download, clicked?.getAttribute("href")]).toEqual(["note.doc", "blob:export"]);
     expect(document.body.contains(clicked!)).toBe(false);
     expect(URL.revokeObjectURL).toHaveBeenCalledWith("blob:export");

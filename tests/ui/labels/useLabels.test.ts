@@ -5,7 +5,7 @@ import { usePopover } from "../../../ui/notes/usePopover";
 import { selectionInside } from "../../../ui/notes/selection";
 import { defaultWorkspace } from "../../../ui/workspace/record";
 import { useWorkspace } from "../../../ui/workspace/useWorkspace";
-import { installFakeShell, removeFakeShell } from "../fakeShell";
+import { installWorkspaceShell, removeFakeShell } from "../workspaceShell";
 import { settle } from "../mountWorkspace";
 
 const ratio = { id: "lbl-ratio", name: "Ratio", color: "#123456" };
@@ -30,7 +30,7 @@ function select(node: Node, start: number, end: number) {
 }
 
 async function mountLabels(html: string) {
-  installFakeShell(async () => ({ ...defaultWorkspace(), customLabels: [ratio, null] }));
+  installWorkspaceShell(async () => ({ ...defaultWorkspace(), customLabels: [ratio, null] }));
   const editor = editorWith(html);
   const hook = renderHook(() => {
     const workspaceView = useWorkspace();

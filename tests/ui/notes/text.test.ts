@@ -1,5 +1,6 @@
 import { describe, expect, test } from "vitest";
-import { dedentPastedText, escapeHtml, linkAddress, pastedTextHtml } from "../../../ui/notes/text";
+import { escapeHtml } from "../../../ui/common/escapeHtml";
+import { dedentPastedText, linkAddress, pastedTextHtml } from "../../../ui/notes/text";
 
 describe("escapeHtml", () => {
   test.each([

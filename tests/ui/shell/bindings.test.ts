@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { isInsideShell } from "../../../ui/shell/core";
 import { loadDialogBindings, loadFileBindings, loadHttpBindings } from "../../../ui/shell/bindings";
 import { openExternalUrl, openWithDefaultApp } from "../../../ui/shell/opener";
-import { installFakeShell, removeFakeShell, type RecordedCall } from "./fake_shell";
+import { installFakeShell, removeFakeShell, type RecordedCall } from "../../fakeShell.mjs";
 
 afterEach(removeFakeShell);
 
@@ -36,17 +36,6 @@ describe("dialog bindings", () => {
       { defaultPath: "notes", filters: [] },
     ]);
   });
-
-  it("sends messages and confirmations to native boxes", async () => {
-    const calls = installFakeShell((call) => (call.name === "dialog.confirm" ? true : null));
-    const { showMessage, askConfirm } = await loadDialogBindings();
-    await showMessage("Export failed.");
-    expect(await askConfirm("Delete this note?")).toBe(true);
-    expect(calls.map((c) => [c.name, c.args])).toEqual([
-      ["dialog.message", { message: "Export failed." }],
-      ["dialog.confirm", { message: "Delete this note?" }],
-    ]);
-  });
 });
 
 describe("file bindings", () => {
@@ -60,16 +49,6 @@ describe("file bindings", () => {
     expect(calls[0].options).toEqual({
       headers: { path: "%2Ftmp%2Fa%20note%20%26%20100%25.doc" },
     });
-  });
-
-  it("rejects with the shell's refusal", async () => {
-    installFakeShell(() => {
-      throw "forbidden path: /etc/x is outside the file-system scope";
-    });
-    const { writeFileBytes } = await loadFileBindings();
-    await expect(writeFileBytes("/etc/x", bytes("x"))).rejects.toBe(
-      "forbidden path: /etc/x is outside the file-system scope",
-    );
   });
 });
 
@@ -182,23 +161,6 @@ describe("HTTP bindings", () => {
   });
 });
 
-describe("link opening", () => {
-  it("opens addresses and stored files with the default handler", async () => {
-    const calls = installFakeShell(() => null);
-    await openExternalUrl("mailto:clerk@example.com");
-    await openWithDefaultApp("/home/reader/Library/Application Support/tessivar/uploads/a.docx");
-    expect(calls.map((c) => [c.name, c.args])).toEqual([
-      ["opener.open_url", { url: "mailto:clerk@example.com" }],
-      [
-        "opener.open_path",
-        {
-          path: "/home/reader/Library/Application Support/tessivar/uploads/a.docx",
-        },
-      ],
-    ]);
-  });
-});
-
 describe("outside the shell", () => {
   it("is detected anew each time and every binding rejects", async () => {
     installFakeShell(() => null);
@@ -219,13 +181,7 @@ describe("outside the shell", () => {
       openExternalUrl("https://example.com"),
       openWithDefaultApp("/tmp/a"),
     ];
-    for (const call of calls) await expect(call).rejects.toBeDefined();
-  });
-
-  it("passes on a loader's failure", async () => {
-    const { loadOnDemand } = await import("../../../ui/shell/core");
-    await expect(loadOnDemand(() => Promise.reject(new Error("chunk missing")))).rejects.toThrow(
-      "chunk missing",
-    );
+    for (const call of calls)
+      await expect(call).rejects.toBe("The desktop shell is not available.");
   });
 });

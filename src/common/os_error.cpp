@@ -1,9 +1,9 @@
-#include "lib/os_error.hpp"
+#include "common/os_error.hpp"
 
 #include <cerrno>
 #include <cstring>
 
-namespace tessivar {
+namespace common {
 
 std::string os_error_text(int error_number) {
   char buffer[256];
@@ -14,4 +14,4 @@ std::string os_error_text(int error_number) {
 
 std::string last_os_error_text() { return os_error_text(errno); }
 
-}  // namespace tessivar
+}  // namespace common

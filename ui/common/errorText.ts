@@ -1,5 +1,8 @@
-/** What a failed lookup shows: the error's message, else the rejection itself as text. */
-export function errorMessage(error: unknown, fallback: string): string {
+/**
+ * What a failure shows: the error's message, else the error itself as text (rejections of the
+ * shell are plain texts), else the fallback.
+ */
+export function errorText(error: unknown, fallback = ""): string {
   const message =
     typeof error === "object" && error !== null && "message" in error
       ? String((error as { message: unknown }).message)

@@ -1,10 +1,10 @@
 // The shell stand-in for the workspace: answers its load, records its saves and close hooks.
 import type { WorkspaceState } from "../../ui/workspace/record";
-import { installFakeShell as installShell, removeFakeShell } from "./shell/fake_shell";
+import { installFakeShell, removeFakeShell } from "../fakeShell.mjs";
 
 type CloseHook = () => unknown;
 
-export interface FakeShell {
+export interface WorkspaceShell {
   calls: string[];
   saves: WorkspaceState[];
   closeHooks: CloseHook[];
@@ -12,14 +12,14 @@ export interface FakeShell {
   answerSavesWith(answer: () => Promise<unknown>): void;
 }
 
-export function installFakeShell(
+export function installWorkspaceShell(
   answerLoad: () => Promise<unknown>,
   { withPublicObject = true } = {},
-): FakeShell {
+): WorkspaceShell {
   let answerSave: () => Promise<unknown> = () => Promise.resolve(null);
   const saves: WorkspaceState[] = [];
   const closeHooks: CloseHook[] = [];
-  const recorded = installShell(
+  const recorded = installFakeShell(
     ({ name, args }) => {
       if (name === "get_tessivar_state") return answerLoad();
       if (name === "save_tessivar_state") {
