@@ -69,7 +69,7 @@ shell::Reply read_file_bytes(const std::filesystem::path& path) {
   auto file = open_file(path, O_RDONLY);
   if (!file) return std::unexpected(file.error());
   struct stat info {};
-  if (::fstat(file->get(), &info) != 0) return std::unexpected(last_os_error_text());
+  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
   std::vector<char> piece(1 << 20);
   nlohmann::json::binary_t bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size));
