@@ -1,8 +1,8 @@
 // The side PDF panel and the research panel side by side in the real window: widths that follow
-// their bounds, pages that fit, and a graph that comes back in view.
+// their bounds, pages that fit, a graph that comes back in view and a long text drawn as it is read.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
-import { caseAnswers, mainCelex } from "./caseRecords.mjs";
+import { caseAnswers, heavyCelex, heavyJudgment, mainCelex } from "./caseRecords.mjs";
 import { startCaseService } from "./caseService.mjs";
 import { textPdf } from "./fixtures/pdfs.mjs";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
@@ -93,6 +93,7 @@ describe("two panels beside the note", () => {
       { type: "pointerDown", button: 0 },
       move((box.left + x) / 2, y),
       move(x, y),
+      { type: "pause", duration: 100 },
       { type: "pointerUp", button: 0 },
     ]);
   const researchShown = (shown) =>
@@ -183,5 +184,40 @@ describe("two panels beside the note", () => {
     await toggleResearch(false);
     await toggleResearch(true);
     await centred("the graph fitted again");
+  });
+
+  test("a long judgment text shows its start at once and the rest as it is scrolled to", async () => {
+    await app.run("document.querySelector('.tessivar-right-panel input').select()");
+    await app.type(".tessivar-right-panel input", heavyCelex + enter);
+    await app.waitFor(
+      `return document.querySelector(".tessivar-right-panel h2")?.textContent === "${heavyCelex}"`,
+    );
+    await app.click(
+      "//aside[contains(@class,'tessivar-right-panel')]//button[span='Full judgment text']",
+    );
+    const text = `document.querySelector(".tessivar-right-panel p.mt-2.whitespace-pre-wrap")`;
+    const shown = () => app.run(`return ${text}?.textContent.length ?? 0`);
+    await waitUntil(async () => (await shown()) > 0, 5000, "the start of the text");
+    assert.ok((await shown()) < heavyJudgment.judgment_text.length / 4, "only the start is drawn");
+    // Scrolled to the end frame after frame, for a few seconds at a time.
+    const readOn = `
+      const box = ${text}.closest(".scroll-area");
+      const until = performance.now() + 5000;
+      while (performance.now() < until && ${text}.textContent.length < arguments[0]) {
+        box.scrollTop = box.scrollHeight;
+        await new Promise((done) => requestAnimationFrame(done));
+      }
+      return ${text}.textContent.length;`;
+    await waitUntil(
+      async () =>
+        (await app.run(readOn, heavyJudgment.judgment_text.length)) ===
+        heavyJudgment.judgment_text.length,
+      120000,
+      "the whole text",
+    );
+    assert.equal(
+      await app.run(`return ${text}.textContent === arguments[0]`, heavyJudgment.judgment_text),
+      true,
+    );
   });
 });
