@@ -5,7 +5,7 @@ export default {
   content: [
     "./index.html",
     "./main.tsx",
-    "./{app,common,shell,workspace,notes,labels,research,documents}/**/*.{ts,tsx}",
+    "./{app,common,shell,workspace,notes,labels,research,documents,export}/**/*.{ts,tsx}",
     "!./**/*.test.{ts,tsx}",
     "!./app/themeRules.ts",
   ],

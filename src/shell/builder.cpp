@@ -8,8 +8,6 @@
 namespace shell {
 namespace {
 
-constexpr guint close_timeout_ms = 2000;
-
 class RunningApp final : public App {
  public:
   explicit RunningApp(Runtime& runtime) : runtime_(runtime) {}
@@ -69,11 +67,6 @@ WebKitSettings* view_settings(const WindowConfig& window, const RunOptions& opti
       nullptr);
   apply_renderer(settings, renderer);
   return settings;
-}
-
-void close_now(Runtime& runtime) {
-  if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
-  if (runtime.window) gtk_widget_destroy(GTK_WIDGET(runtime.window));
 }
 
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -165,35 +158,6 @@ void connect_page_lifecycle(Runtime& runtime) {
 
 }  // namespace
 
-void request_close(Runtime& runtime) {
-  if (runtime.closing) return;
-  runtime.closing = true;
-  // The page finishes what it must save first; a page that does not answer cannot block quitting.
-  runtime.close_timeout = g_timeout_add(
-      close_timeout_ms,
-      +[](gpointer data) {
-        auto& runtime = *static_cast<Runtime*>(data);
-        runtime.close_timeout = 0;  // this source ends as the callback returns
-        close_now(runtime);
-        return G_SOURCE_REMOVE;
-      },
-      &runtime);
-  webkit_web_view_call_async_javascript_function(
-      runtime.view,
-      "return window.__SHELL_BRIDGE__ ? await window.__SHELL_BRIDGE__.runCloseHooks() : null;", -1,
-      nullptr, nullptr, nullptr, runtime.close_hooks.get(),
-      +[](GObject* view, GAsyncResult* result, gpointer data) {
-        GError* error = nullptr;
-        GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
-            WEBKIT_WEB_VIEW(view), result, &error));
-        GErrorPtr owned(error);
-        // Cancelled once the run has ended: the runtime is gone.
-        if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-        close_now(*static_cast<Runtime*>(data));
-      },
-      &runtime);
-}
-
 Builder& Builder::plugin(Plugin plugin) {
   plugins_.push_back(std::move(plugin));
   return *this;
@@ -259,6 +223,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   add_builtin_commands(runtime);
   connect_drop_handling(runtime);
   connect_key_routing(runtime);
+  connect_context_menu(runtime);
   // Loading starts the web process, which then starts up while the window is assembled.
   if (!options.automation)
     webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());

@@ -35,6 +35,12 @@ struct RunOptions {
   bool console_to_stdout = false;
   std::filesystem::path gpu_device_dir = shell::gpu_device_dir;  // where to look for a render node
   bool offline = false;  // every network request of the page fails, as on a machine with no network
+  // Answers, in place of the user, whether to close although the page could not finish its work
+  // (given the page's text; true closes). Empty: a question box asks.
+  std::function<bool(const std::string& message)> answer_close;
+  // Told the items of each context menu as it is about to show (their action names; a separator
+  // is "no-action"), for a test build.
+  std::function<void(const std::vector<std::string>& items)> context_menu_shown;
 };
 
 class Builder {

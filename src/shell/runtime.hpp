@@ -74,7 +74,10 @@ GtkWidget* build_menu_bar(Runtime& runtime);
 void add_builtin_commands(Runtime& runtime);
 void connect_drop_handling(Runtime& runtime);
 void connect_key_routing(Runtime& runtime);
+void connect_context_menu(Runtime& runtime);
+// Asks the page to finish its work first; when it cannot, the user decides whether to close.
 void request_close(Runtime& runtime);
+void close_now(Runtime& runtime);
 
 // The page origin that the permission table calls "local pages".
 inline constexpr const char* asset_scheme = "app";

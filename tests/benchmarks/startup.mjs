@@ -13,6 +13,7 @@ import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
 import { processTree } from "../e2e/processes.mjs";
+import { chromiumFlags } from "../browser/chromiumFlags.mjs";
 import { fakeShellScript } from "../fakeShell.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
@@ -281,13 +282,7 @@ try {
         [
           `--app=${url}`,
           `--user-data-dir=${mkdtempSync(join(scratch, "chromium-"))}`,
-          "--no-sandbox",
-          "--disable-gpu",
-          "--disable-quic",
-          "--no-first-run",
-          "--disable-background-networking",
-          "--disable-component-update",
-          "--disable-sync",
+          ...chromiumFlags,
           "--window-size=1400,900",
           "--enable-logging=stderr",
           "--v=0",

@@ -7,6 +7,7 @@ import { createRequire } from "node:module";
 import path from "node:path";
 import { after, before } from "node:test";
 import { fakeShellScript } from "../fakeShell.mjs";
+import { chromiumFlags } from "./chromiumFlags.mjs";
 
 // playwright-core is installed with the interface's packages.
 const require = createRequire(new URL("../../ui/package.json", import.meta.url));
@@ -50,15 +51,7 @@ function launchBrowser() {
   return chromium.launch({
     executablePath: process.env.TESSIVAR_CHROMIUM ?? "/usr/bin/chromium",
     headless: true,
-    args: [
-      "--no-sandbox",
-      "--disable-gpu",
-      "--disable-quic",
-      "--no-first-run",
-      "--disable-background-networking",
-      "--disable-component-update",
-      "--disable-sync",
-    ],
+    args: chromiumFlags,
   });
 }
 

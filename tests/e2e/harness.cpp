@@ -14,6 +14,9 @@
 //                             JSON value (repeatable); a dialog with no answer gives null
 //   --dialog-answer-file OP=FILE  answers dialog OP with the JSON that FILE holds at that moment
 //   --dialog-log FILE         appends each answered dialog as one JSON line {operation, args}
+//                             (the question whether to close anyway is the operation "close",
+//                             its args {message}; true closes)
+//   --context-menu-log FILE   appends the items of each context menu shown, one JSON list a line
 //   --http-proxy URL          every HTTP client request goes through this proxy
 //   --http-ca FILE            the HTTP client trusts only the certificate authorities in FILE
 #include <glib.h>
@@ -138,6 +141,10 @@ int main(int argc, char** argv) {
       else
         dialogs.from_file[option->first] = option->second;
       answer_dialogs = true;
+    } else if (flag == "--context-menu-log" && has_value) {
+      options.run.context_menu_shown = [path = std::string(argv[++i])](const auto& items) {
+        std::ofstream(path, std::ios::app) << nlohmann::json(items).dump() << "\n";
+      };
     } else if (flag == "--dialog-log" && has_value) {
       dialogs.log_path = argv[++i];
       answer_dialogs = true;
@@ -146,9 +153,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (answer_dialogs)
+  if (answer_dialogs) {
     options.dialog.answer = [&dialogs](std::string_view operation, const nlohmann::json& args) {
       return dialogs.answer(operation, args);
     };
+    options.run.answer_close = [&dialogs](const std::string& message) {
+      const nlohmann::json given = dialogs.answer("close", {{"message", message}});
+      return given.is_boolean() && given.get<bool>();
+    };
+  }
   return tessivar::start(options);
 }

@@ -122,6 +122,29 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
     throw error;
   }
   const session = `/session/${created.sessionId}`;
+  // Where the page's top left corner is on the screen: the pointer is moved to a point of the
+  // window and the page tells where it saw it.
+  let origin;
+  const viewOrigin = async () => {
+    if (origin) return origin;
+    const window = applicationWindow();
+    execFileSync("xdotool", ["windowfocus", "--sync", window]);
+    await api.run(`window.__pointerSeen = null;
+      addEventListener("mousemove", (event) => (window.__pointerSeen = [event.clientX, event.clientY]));
+      return null;`);
+    for (const [x, y] of [
+      [300, 301],
+      [300, 300],
+    ])
+      execFileSync("xdotool", ["mousemove", "--window", window, String(x), String(y)]);
+    await api.waitFor("return window.__pointerSeen");
+    await sleep(100); // the second move's event too
+    const [clientX, clientY] = await api.run("return window.__pointerSeen");
+    const geometry = execFileSync("xdotool", ["getmouselocation", "--shell"]).toString();
+    const at = (name) => Number(new RegExp(`^${name}=(\\d+)`, "m").exec(geometry)[1]);
+    origin = [at("X") - clientX, at("Y") - clientY];
+    return origin;
+  };
   const api = {
     home: home.home,
     request,
@@ -194,12 +217,39 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
     pressKeys: (combination) => {
-      const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
-        .toString()
-        .trim()
-        .split("\n")[0];
+      const window = applicationWindow();
       execFileSync("xdotool", ["windowfocus", "--sync", window]);
       execFileSync("xdotool", ["key", combination]);
+    },
+    /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
+    rightClickAt: (x, y) =>
+      execFileSync("xdotool", [
+        "mousemove",
+        "--window",
+        applicationWindow(),
+        String(x),
+        String(y),
+        "click",
+        "3",
+      ]),
+    /**
+     * Presses the primary button over the element a selector finds, at the fractions `at` of its
+     * width and height (its middle unless given), and releases it `holdMs` later, through the X
+     * server as the mouse would.
+     */
+    async pressAndRelease(selector, { holdMs = 100, at = [0.5, 0.5] } = {}) {
+      const [x, y] = await api.run(
+        `const box = document.querySelector(arguments[0]).getBoundingClientRect();
+         return [Math.round(box.left + box.width * arguments[1][0]),
+           Math.round(box.top + box.height * arguments[1][1])];`,
+        selector,
+        at,
+      );
+      const [left, top] = await viewOrigin();
+      execFileSync("xdotool", ["mousemove", String(left + x), String(top + y)]);
+      execFileSync("xdotool", ["mousedown", "1"]);
+      await sleep(holdMs);
+      execFileSync("xdotool", ["mouseup", "1"]);
     },
     async close() {
       const started = processTree(driver.pid).filter((pid) => pid !== driver.pid);
@@ -222,6 +272,13 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
   };
   return api;
 }
+
+/** The X window id of the application's window. */
+const applicationWindow = () =>
+  execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
 
 /** A session whose window has loaded the start page. */
 export async function startOnStartPage(options) {

@@ -171,17 +171,19 @@ describe("the bridge", () => {
     assert.equal(typeof window.__SHELL__.dialog.open, "function");
   });
 
-  test("close hooks are awaited, a failing one does not stop the rest", async () => {
+  test("close hooks are awaited; the first failure's text is the answer", async () => {
     const { window } = shellPage(() => [200, "jnull"]);
     const ran = [];
-    window.__SHELL_BRIDGE__.onCloseRequested(() => {
-      throw new Error("broken");
-    });
     window.__SHELL_BRIDGE__.onCloseRequested(
       () => new Promise((done) => setTimeout(() => done(ran.push("saved")), 20)),
     );
     assert.equal(await window.__SHELL_BRIDGE__.runCloseHooks(), null);
-    assert.deepEqual(ran, ["saved"]);
+    window.__SHELL_BRIDGE__.onCloseRequested(() => {
+      throw new Error("broken");
+    });
+    window.__SHELL_BRIDGE__.onCloseRequested(() => Promise.reject("not saved"));
+    assert.equal(await window.__SHELL_BRIDGE__.runCloseHooks(), "broken");
+    assert.deepEqual(ran, ["saved", "saved"]);
   });
 });
 

@@ -1,4 +1,4 @@
-import { act } from "@testing-library/react";
+import { act, cleanup } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { defaultWorkspace } from "../../ui/workspace/record";
 import { installWorkspaceShell, removeFakeShell } from "./workspaceShell";
@@ -19,6 +19,7 @@ async function mountWithStoredWorkspace() {
 describe("debounced save", () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] }));
   afterEach(() => {
+    cleanup();
     vi.useRealTimers();
     removeFakeShell();
   });
@@ -61,17 +62,29 @@ describe("debounced save", () => {
     expect(shell.saves).toEqual([{ ...replacement, editorFontSize: 26 }]);
   });
 
-  it("ignores a rejected save and sends the whole record with the next change", async () => {
-    const { shell, update } = await mountWithStoredWorkspace();
+  it("keeps a rejected record, says why, and stops saying so once it is written", async () => {
+    const { shell, result, update } = await mountWithStoredWorkspace();
     shell.answerSavesWith(() => Promise.reject("No space left on device (os error 28)"));
     update(20);
     vi.advanceTimersByTime(450);
     await settle();
+    expect(result.current.saveFailure).toBe("No space left on device (os error 28)");
     shell.answerSavesWith(() => Promise.resolve(null));
-    update(21);
-    vi.advanceTimersByTime(450);
-    expect(shell.saves.map((state) => state.editorFontSize)).toEqual([20, 21]);
-    expect(shell.saves[1]).toEqual({ ...storedWorkspace, editorFontSize: 21 });
+    vi.advanceTimersByTime(1000);
+    await settle();
+    expect(shell.saves.map((state) => state.editorFontSize)).toEqual([20, 20]);
+    expect(shell.saves[1]).toEqual({ ...storedWorkspace, editorFontSize: 20 });
+    expect(result.current.saveFailure).toBeUndefined();
+  });
+
+  it("a close whose last attempt fails too rejects with the question to ask", async () => {
+    const { shell, update } = await mountWithStoredWorkspace();
+    shell.answerSavesWith(() => Promise.reject("Read-only file system (os error 30)"));
+    update(20);
+    const closing = Promise.resolve(shell.closeHooks[0]());
+    await expect(closing).rejects.toBe(
+      "The latest changes could not be saved: Read-only file system (os error 30).",
+    );
   });
 });
 
@@ -83,6 +96,7 @@ function hideVisibly() {
 describe("pending save when the page goes away", () => {
   beforeEach(() => vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] }));
   afterEach(() => {
+    cleanup();
     vi.useRealTimers();
     removeFakeShell();
     Reflect.deleteProperty(document, "visibilityState");

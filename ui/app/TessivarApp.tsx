@@ -26,6 +26,7 @@ import { FloatingLayers } from "./FloatingLayers";
 import { LeftSidebar } from "./LeftSidebar";
 import { LoadingScreen } from "./LoadingScreen";
 import { ResearchPanel } from "./ResearchPanel";
+import { SaveNotice } from "./SaveNotice";
 import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
 import { useWorkspace } from "../workspace/useWorkspace";
@@ -67,6 +68,7 @@ export function TessivarApp() {
         />
       </LeftSidebar>
       <CentreColumn>
+        <SaveNotice failure={workspaceView.saveFailure} />
         {notes.currentNote ? (
           <NoteSection
             notes={notes}

@@ -1,6 +1,9 @@
 // The two typefaces of the theme, bundled so that the window looks right with no network: only
-// the styles the theme uses, in the Latin and Latin Extended subsets. The rules go after the
-// web-font link, so where both declare a face the application's own file is tried first.
+// the styles the theme uses, in the Latin and Latin Extended subsets. They are added to the
+// document's faces from script, which the browser tries after any face a style sheet declares (so
+// where the web-font service declares the same face, the application's own file is used), and
+// the faces of the first screen are loaded before it is drawn, so its text is laid out once, in
+// its own face, with no search for a fall-back face meanwhile.
 import monoLatin400 from "@fontsource/dm-mono/files/dm-mono-latin-400-normal.woff2";
 import monoLatinExt400 from "@fontsource/dm-mono/files/dm-mono-latin-ext-400-normal.woff2";
 import monoLatin500 from "@fontsource/dm-mono/files/dm-mono-latin-500-normal.woff2";
@@ -69,17 +72,31 @@ export const bundledFaces: readonly Face[] = [
   },
 ];
 
-const faceRule = (face: Face, file: string, range: string) =>
-  `@font-face{font-family:'${face.family}';font-style:${face.style};font-weight:${face.weight};` +
-  `font-display:swap;src:url(${file}) format('woff2');unicode-range:${range}}`;
+/** The upright DM Sans faces for Latin text: what the first screen draws. */
+const drawnAtStart = (face: Face) => face.family === "DM Sans" && face.style === "normal";
 
-/** One @font-face rule per face and subset. */
-export const bundledFontRules = bundledFaces
-  .flatMap((face) => {
+/**
+ * Adds every bundled face to the document and loads those of the first screen; resolves once they
+ * are loaded or have failed. The others load when text first needs them.
+ */
+export function addBundledFaces(): Promise<void> {
+  if (typeof FontFace === "undefined") return Promise.resolve();
+  const loads: Promise<unknown>[] = [];
+  for (const face of bundledFaces) {
     const ranges = face.family === "DM Sans" ? sansRanges : monoRanges;
-    return [
-      faceRule(face, face.latinExt, ranges["latin-ext"]),
-      faceRule(face, face.latin, ranges.latin),
-    ];
-  })
-  .join("\n");
+    for (const [file, range] of [
+      [face.latinExt, ranges["latin-ext"]],
+      [face.latin, ranges.latin],
+    ]) {
+      const fontFace = new FontFace(face.family, `url(${file}) format("woff2")`, {
+        style: face.style,
+        weight: String(face.weight),
+        unicodeRange: range,
+        display: "swap",
+      });
+      document.fonts.add(fontFace);
+      if (drawnAtStart(face) && file === face.latin) loads.push(fontFace.load());
+    }
+  }
+  return Promise.allSettled(loads).then(() => undefined);
+}

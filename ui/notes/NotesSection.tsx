@@ -1,15 +1,27 @@
 import { EllipsisVertical } from "lucide-react";
-import { memo } from "react";
+import {
+  memo,
+  useCallback,
+  useMemo,
+  useRef,
+  useState,
+  type FocusEvent,
+  type MouseEvent,
+} from "react";
 import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
+import { useVisibleRows } from "./useVisibleRows";
 
 interface NoteEntryProps {
   note: Note;
   current: boolean;
   selectNote: NotesView["selectNote"];
   openNoteMenu: NotesView["openNoteMenu"];
+  /** A primary-button press on the entry's main button. */
+  onPress(id: string): void;
+  onFocusWithin(id: string): void;
 }
 
 /** Drawn again only when its note changes, so a keystroke redraws one entry. */
@@ -18,9 +30,12 @@ const NoteEntry = memo(function NoteEntry({
   current,
   selectNote,
   openNoteMenu,
+  onPress,
+  onFocusWithin,
 }: NoteEntryProps) {
   return (
     <div
+      onFocus={() => onFocusWithin(note.id)}
       className={mergeClasses(
         "flex items-start gap-1 rounded-lg pl-2.5 pr-1 py-1.5 transition-colors",
         current ? "bg-[#e2e2df]" : "hover:bg-[#eaeae8]/70",
@@ -28,7 +43,9 @@ const NoteEntry = memo(function NoteEntry({
     >
       <button
         type="button"
-        onClick={() => selectNote(note.id)}
+        onMouseDown={(event) => event.button === 0 && onPress(note.id)}
+        // A pointer's click is taken at the release over the list; this is the keyboard's.
+        onClick={(event) => event.detail === 0 && selectNote(note.id)}
         className="min-w-0 flex-1 text-left"
       >
         <span className="block truncate text-[12px] font-medium text-[#131313]">
@@ -48,9 +65,47 @@ const NoteEntry = memo(function NoteEntry({
   );
 });
 
-/** The sidebar's notes: "+ New" and one entry per note, newest first. */
+/** Stands for entries not drawn; not a `div`, so it is never taken for an entry. */
+function Spacer({ height }: { height: number }) {
+  return <span aria-hidden="true" style={{ display: "block", height }} />;
+}
+
+/**
+ * The sidebar's notes: "+ New" and one entry per note, newest first; only the entries in and near
+ * the list's view are drawn.
+ *
+ * A press on an entry opens that note at the release over the list, wherever the entries have
+ * moved meanwhile: the editor's save on blur, between the press and the release, can move the
+ * open note to the top, and a click would then fall between two entries.
+ */
 export function NotesSection({ notes }: { notes: NotesView }) {
   const currentId = notes.currentNote?.id;
+  const { sortedNotes, selectNote } = notes;
+  const list = useRef<HTMLDivElement | null>(null);
+  // The entry holding the focus stays drawn when it scrolls out of view.
+  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const focusedRow = useMemo(
+    () => (focusedId === null ? -1 : sortedNotes.findIndex((note) => note.id === focusedId)),
+    [sortedNotes, focusedId],
+  );
+  const focusLeft = useCallback((event: FocusEvent) => {
+    if (!list.current?.contains(event.relatedTarget as Node | null)) setFocusedId(null);
+  }, []);
+  const rows = useVisibleRows(list, "div", sortedNotes.length, focusedRow);
+  const pressed = useRef<string | null>(null);
+  const onPress = useCallback((id: string) => {
+    pressed.current = id;
+    // A release anywhere else forgets the press, after the list has seen its own releases.
+    window.addEventListener("mouseup", () => (pressed.current = null), { once: true });
+  }, []);
+  const openPressed = useCallback(
+    (event: MouseEvent) => {
+      const id = pressed.current;
+      pressed.current = null;
+      if (event.button === 0 && id !== null) selectNote(id);
+    },
+    [selectNote],
+  );
   return (
     <div className="mt-2 px-3">
       <div className="mb-2 flex items-center justify-between px-1.5">
@@ -65,16 +120,28 @@ export function NotesSection({ notes }: { notes: NotesView }) {
           + New
         </button>
       </div>
-      <div className="max-h-[35vh] space-y-0.5 overflow-y-auto">
-        {notes.sortedNotes.map((note, index) => (
-          <NoteEntry
-            key={typeof note.id === "string" ? note.id : `unnamed-${index}`}
-            note={note}
-            current={note.id === currentId}
-            selectNote={notes.selectNote}
-            openNoteMenu={notes.openNoteMenu}
-          />
-        ))}
+      <div
+        ref={list}
+        onScroll={rows.onScroll}
+        onMouseUp={openPressed}
+        onBlur={focusLeft}
+        className="max-h-[35vh] space-y-0.5 overflow-y-auto"
+      >
+        {rows.items.map((item) => {
+          if (!("row" in item)) return <Spacer key={`gap-${item.first}`} height={item.height} />;
+          const note = sortedNotes[item.row];
+          return (
+            <NoteEntry
+              key={typeof note.id === "string" ? note.id : `unnamed-${item.row}`}
+              note={note}
+              current={note.id === currentId}
+              selectNote={selectNote}
+              openNoteMenu={notes.openNoteMenu}
+              onPress={onPress}
+              onFocusWithin={setFocusedId}
+            />
+          );
+        })}
       </div>
     </div>
   );

@@ -7,7 +7,15 @@
 const inert = document.implementation.createHTMLDocument("");
 const scratch = inert.createElement("div");
 const imageMarkup = new WeakMap<Element, string>();
-const changes = new MutationObserver(() => undefined);
+
+function forgetChanged(records: MutationRecord[]): void {
+  for (const change of records) {
+    if (change.target instanceof Element) imageMarkup.delete(change.target);
+  }
+}
+
+// Changes reach the callback once the current task ends; those made since reach takeRecords.
+const changes = new MutationObserver(forgetChanged);
 let watched: HTMLElement | null = null;
 
 function forgetChangedImages(editor: HTMLElement): void {
@@ -16,9 +24,7 @@ function forgetChangedImages(editor: HTMLElement): void {
     changes.observe(editor, { subtree: true, attributes: true });
     watched = editor;
   }
-  for (const change of changes.takeRecords()) {
-    if (change.target instanceof Element) imageMarkup.delete(change.target);
-  }
+  forgetChanged(changes.takeRecords());
 }
 
 function markupOfImage(image: Element): string {

@@ -24,10 +24,6 @@ export type ExtraField =
 export const isSet = (value: unknown): boolean =>
   value !== undefined && value !== null && value !== false && value !== 0 && value !== "";
 
-/** A non-null object; a list counts as one. */
-export const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null;
-
 /** A set member as text and trimmed, else the empty text. */
 export const setText = (value: unknown): string => (isSet(value) ? String(value).trim() : "");
 

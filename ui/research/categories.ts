@@ -1,5 +1,6 @@
 // Classifications of a record as category entries.
-import { firstSetText, isObject, isSet, setText, type CategoryEntry } from "./caseRecord";
+import { isRecord } from "../common/isRecord";
+import { firstSetText, isSet, setText, type CategoryEntry } from "./caseRecord";
 import { parseJsonish } from "./parseJsonish";
 
 /** A classification's value: list items joined, objects as compact JSON, the rest as text. */
@@ -10,12 +11,12 @@ function valueText(raw: unknown): string {
       .filter(isSet)
       .map((item) => String(item))
       .join(" | ");
-  if (isObject(raw)) return JSON.stringify(raw);
+  if (isRecord(raw)) return JSON.stringify(raw);
   return String(raw).trim();
 }
 
 function fromListItem(item: unknown): CategoryEntry {
-  if (!isObject(item)) return { category: "Category", value: setText(item) };
+  if (!isRecord(item)) return { category: "Category", value: setText(item) };
   const found = ["value", "values", "label"].find(
     (name) => item[name] !== undefined && item[name] !== null,
   );
@@ -32,7 +33,7 @@ export function normaliseCategories(classifications: unknown): CategoryEntry[] {
     return x
       .map((item) => fromListItem(parseJsonish(item)))
       .filter((entry) => entry.category !== "" || entry.value !== "");
-  if (isObject(x))
+  if (isRecord(x))
     return Object.entries(x)
       .filter(([key]) => key !== "cited_documents")
       .map(([category, value]) => ({ category, value: valueText(value) }))

@@ -1,5 +1,6 @@
 // Citations of a record, from its own list and the one under its classifications.
-import { firstSetText, isObject, setText, type CitationRef } from "./caseRecord";
+import { isRecord } from "../common/isRecord";
+import { firstSetText, setText, type CitationRef } from "./caseRecord";
 import { parseJsonish } from "./parseJsonish";
 
 // A sector digit and a four-digit year, one or two letters, three to five digits, as a whole word.
@@ -28,11 +29,11 @@ function fromObject(object: Record<string, unknown>, position: number): Citation
 }
 
 export function normaliseCitations(record: unknown): CitationRef[] {
-  if (!isObject(record)) return [];
+  if (!isRecord(record)) return [];
   const classifications = record.classifications;
   const items = [
     ...listOf(record.cited_documents),
-    ...listOf(isObject(classifications) ? classifications.cited_documents : undefined),
+    ...listOf(isRecord(classifications) ? classifications.cited_documents : undefined),
   ];
   const references: CitationRef[] = [];
   items.forEach((item, position) => {
@@ -40,7 +41,7 @@ export function normaliseCitations(record: unknown): CitationRef[] {
     const reference =
       typeof value === "string"
         ? fromText(value, position)
-        : isObject(value)
+        : isRecord(value)
           ? fromObject(value, position)
           : null;
     if (reference) references.push(reference);

@@ -1,11 +1,6 @@
 // The record's further members, each drawn by the first kind that fits it.
-import {
-  isObject,
-  setText,
-  type CaseRecord,
-  type CategoryEntry,
-  type ExtraField,
-} from "./caseRecord";
+import { isRecord } from "../common/isRecord";
+import { setText, type CaseRecord, type CategoryEntry, type ExtraField } from "./caseRecord";
 import { humaniseKey } from "./humaniseKey";
 
 const shownElsewhere = new Set([
@@ -22,7 +17,7 @@ const shownElsewhere = new Set([
 ]);
 
 const isCategoryItem = (value: unknown): value is Record<string, unknown> =>
-  isObject(value) && "category" in value && "value" in value;
+  isRecord(value) && "category" in value && "value" in value;
 
 const isPlain = (value: unknown): value is string | number | boolean =>
   typeof value === "string" || typeof value === "number" || typeof value === "boolean";
@@ -49,7 +44,7 @@ const isBlank = (value: unknown) =>
   value === undefined || value === null || (typeof value === "string" && value.trim() === "");
 
 export function buildExtraFields(record: CaseRecord | null | undefined): ExtraField[] {
-  if (!isObject(record)) return [];
+  if (!isRecord(record)) return [];
   return Object.entries(record)
     .filter(([key, value]) => !shownElsewhere.has(key) && !isBlank(value))
     .map(([key, value]) => fieldOf(key, value));

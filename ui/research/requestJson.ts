@@ -1,4 +1,5 @@
 // One JSON GET on the case-law service: each attempt races a timer, failed attempts are retried.
+import { isRecord } from "../common/isRecord";
 import { isSet } from "./caseRecord";
 import type { CaseSource } from "./caseSource";
 import { nativeFetch, type FetchFunction } from "./nativeFetch";
@@ -33,10 +34,7 @@ function parseBody(text: string): unknown {
 }
 
 function failureDetail(parsed: unknown, text: string, status: number): string {
-  const error =
-    typeof parsed === "object" && parsed !== null
-      ? (parsed as Record<string, unknown>).error
-      : undefined;
+  const error = isRecord(parsed) ? parsed.error : undefined;
   if (isSet(error)) return String(error);
   return text !== "" ? text : `HTTP ${status}`;
 }

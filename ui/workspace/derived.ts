@@ -1,25 +1,45 @@
 // Values the interface reads from the workspace rather than stores.
 import { isRecord } from "../common/isRecord";
+import { sortedOrder } from "./noteOrder";
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
 
-export function findCurrentNote(workspace: WorkspaceState | null): Note | undefined {
-  const notes = (workspace?.notes ?? []).filter(isRecord<Note>);
-  return notes.find((note) => note.id === workspace?.activeNoteId) ?? notes[0];
+/**
+ * The note named by `activeNoteId`, else the first stored record. `hint`, the position where the
+ * current note was last found, is looked at first, so a keystroke does not search the notes.
+ */
+export function locateCurrentNote(
+  workspace: WorkspaceState | null,
+  hint = 0,
+): { note: Note; position: number } | undefined {
+  const notes: readonly unknown[] = workspace?.notes ?? [];
+  const active = workspace?.activeNoteId;
+  const hinted = notes[hint];
+  if (isRecord<Note>(hinted) && hinted.id === active) return { note: hinted, position: hint };
+  let first: { note: Note; position: number } | undefined;
+  for (let position = 0; position < notes.length; position += 1) {
+    const note = notes[position];
+    if (!isRecord<Note>(note)) continue;
+    if (note.id === active) return { note, position };
+    first ??= { note, position };
+  }
+  return first;
+}
+
+export const findCurrentNote = (workspace: WorkspaceState | null): Note | undefined =>
+  locateCurrentNote(workspace)?.note;
+
+/** A `findCurrentNote` that looks first where it found the current note the last time. */
+export function currentNoteFinder(): (workspace: WorkspaceState | null) => Note | undefined {
+  let hint = 0;
+  return (workspace) => {
+    const found = locateCurrentNote(workspace, hint);
+    if (found) hint = found.position;
+    return found?.note;
+  };
 }
 
 /** Newest first by `updatedAt`; equal times keep storage order, unreadable times go last. */
-export function sortNotes(stored: readonly Note[]): Note[] {
-  const notes = stored.filter(isRecord<Note>);
-  const time = (note: Note) => {
-    const parsed = Date.parse(note.updatedAt);
-    return Number.isNaN(parsed) ? -Infinity : parsed;
-  };
-  return notes.sort((a, b) => {
-    const ta = time(a);
-    const tb = time(b);
-    return ta === tb ? 0 : tb > ta ? 1 : -1;
-  });
-}
+export const sortNotes = (stored: readonly unknown[]): Note[] => sortedOrder(stored).sorted;
 
 /** The stored built-in labels when there are any, else the defaults. */
 export function effectiveLabels(builtinLabels: unknown): readonly Label[] {

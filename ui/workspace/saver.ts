@@ -1,53 +1,119 @@
-// The debounced whole-workspace save.
+// The debounced whole-workspace save, tried again until the newest record is on disk.
+import { errorText } from "../common/errorText";
 import type { WorkspaceState } from "./record";
 
 const saveDelayMs = 450;
+const firstRetryMs = 1000;
+const longestRetryMs = 30_000;
+
+/** The wait before the next attempt after `failures` failed ones in a row: 1 s, 2, 4, … 30 s. */
+export function retryDelayMs(failures: number): number {
+  return Math.min(firstRetryMs * 2 ** Math.max(failures - 1, 0), longestRetryMs);
+}
 
 export interface WorkspaceSaver {
   /** Restarts the quiet period; when it ends, `state` is sent. */
   schedule(state: WorkspaceState): void;
-  /** Sends `state` at once, leaving a pending save alone. */
+  /** Sends `state` as the newest record at once. */
   saveNow(state: WorkspaceState): void;
-  /** Sends a pending save at once and settles when every save sent so far has. */
+  /**
+   * Makes one attempt at once for a record that is not on disk yet and settles when every save
+   * sent so far has; rejects with the reason when the newest record is still not on disk.
+   */
   flush(): Promise<void>;
+  /** Why the newest record is not on disk after a failed save; undefined while saves succeed. */
+  failure(): string | undefined;
+  /** Calls `listener` whenever `failure()` changes; returns the function that stops it. */
+  subscribe(listener: () => void): () => void;
 }
 
-/** Rejected saves are ignored: the next change sends the whole record again. */
+/**
+ * `send` writes one record and rejects with the shell's error text. One save is in flight at a
+ * time, so records reach the disk in the order they were made; a failed record stays the pending
+ * one until a newer record or a retry replaces it.
+ */
 export function createWorkspaceSaver(
   send: (state: WorkspaceState) => Promise<unknown>,
 ): WorkspaceSaver {
-  let timer: ReturnType<typeof setTimeout> | undefined;
   let pending: WorkspaceState | undefined;
-  const inFlight = new Set<Promise<void>>();
+  let due = false; // the pending record goes as soon as no save is in flight
+  let inFlight: Promise<void> | undefined;
+  let quietTimer: ReturnType<typeof setTimeout> | undefined;
+  let retryTimer: ReturnType<typeof setTimeout> | undefined;
+  let failures = 0;
+  let failure: string | undefined;
+  const listeners = new Set<() => void>();
 
-  function saveNow(state: WorkspaceState) {
-    const settled = new Promise<unknown>((resolve) => resolve(send(state))).then(
-      () => undefined,
-      () => undefined,
-    );
-    inFlight.add(settled);
-    void settled.then(() => inFlight.delete(settled));
+  function setFailure(reason: string | undefined) {
+    if (reason === failure) return;
+    failure = reason;
+    for (const listener of listeners) listener();
   }
 
-  function sendPending() {
-    clearTimeout(timer);
-    timer = undefined;
-    if (pending === undefined) return;
-    const state = pending;
+  function stopTimers() {
+    clearTimeout(quietTimer);
+    clearTimeout(retryTimer);
+    quietTimer = retryTimer = undefined;
+  }
+
+  function sendDue() {
+    stopTimers();
+    if (pending !== undefined) due = true;
+    pump();
+  }
+
+  function succeeded() {
+    inFlight = undefined;
+    failures = 0;
+    setFailure(undefined);
+    pump();
+  }
+
+  function failed(record: WorkspaceState, reason: unknown) {
+    inFlight = undefined;
+    failures += 1;
+    pending ??= record;
+    setFailure(errorText(reason));
+    if (due) pump();
+    else if (quietTimer === undefined) retryTimer = setTimeout(sendDue, retryDelayMs(failures));
+  }
+
+  function pump() {
+    if (inFlight !== undefined || !due || pending === undefined) return;
+    const record = pending;
     pending = undefined;
-    saveNow(state);
+    due = false;
+    inFlight = new Promise<unknown>((resolve) => resolve(send(record))).then(succeeded, (reason) =>
+      failed(record, reason),
+    );
   }
 
   return {
     schedule(state) {
-      clearTimeout(timer);
       pending = state;
-      timer = setTimeout(sendPending, saveDelayMs);
+      stopTimers();
+      quietTimer = setTimeout(sendDue, saveDelayMs);
     },
-    saveNow,
+    saveNow(state) {
+      pending = state;
+      sendDue();
+    },
     async flush() {
-      sendPending();
-      await Promise.all(inFlight);
+      let attempted = false;
+      for (;;) {
+        if (pending !== undefined && !due) {
+          if (attempted && failure !== undefined) throw failure;
+          attempted = true;
+          sendDue();
+        }
+        if (inFlight === undefined) return;
+        await inFlight;
+      }
+    },
+    failure: () => failure,
+    subscribe(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
     },
   };
 }

@@ -1,10 +1,12 @@
 // The one current workspace: its load, its update operation and the values derived from it.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { onCloseRequested } from "../shell/core";
-import { effectiveLabels, findCurrentNote, labelsById, sortNotes } from "./derived";
+import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
+import { noteSorter } from "./noteOrder";
 import { loadWorkspace, sendWorkspace } from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
+import { closeQuestion } from "./saveMessages";
 import { createWorkspaceSaver } from "./saver";
 
 export type WorkspaceChange = WorkspaceState | ((latest: WorkspaceState) => WorkspaceState);
@@ -17,6 +19,8 @@ export interface WorkspaceView {
   sortedNotes: Note[];
   effectiveBuiltinLabels: readonly Label[];
   builtinLabelById: Map<string, Label>;
+  /** Why the newest change is not on disk after a failed save; undefined while saves succeed. */
+  saveFailure: string | undefined;
 }
 
 export function useWorkspace(): WorkspaceView {
@@ -28,15 +32,19 @@ export function useWorkspace(): WorkspaceView {
   useEffect(() => {
     if (loadStarted.current) return;
     loadStarted.current = true;
-    // The shell waits, for a bounded time, for this promise before it closes the window.
-    onCloseRequested(saver.flush);
+    // The shell waits, for a bounded time, for this promise before it closes the window, and
+    // asks whether to close anyway when it rejects.
+    onCloseRequested(() =>
+      saver.flush().catch((reason: string) => Promise.reject(closeQuestion(reason))),
+    );
     void loadWorkspace(saver).then((loaded) => {
       latest.current = loaded;
       setWorkspace(loaded);
     });
   }, [saver]);
 
-  useEffect(() => flushWhenPageHides(() => void saver.flush()), [saver]);
+  useEffect(() => flushWhenPageHides(() => void saver.flush().catch(() => undefined)), [saver]);
+  const saveFailure = useSyncExternalStore(saver.subscribe, saver.failure);
 
   const updateWorkspace = useCallback(
     (change: WorkspaceChange) => {
@@ -52,8 +60,12 @@ export function useWorkspace(): WorkspaceView {
 
   const notes = workspace?.notes;
   const builtinLabels = workspace?.builtinLabels;
-  const currentNote = useMemo(() => findCurrentNote(workspace), [workspace]);
-  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [notes]);
+  // Both carry what they found from one change to the next, so a keystroke does not search or
+  // sort the notes.
+  const [findCurrent] = useState(currentNoteFinder);
+  const [sortNotes] = useState(noteSorter);
+  const currentNote = useMemo(() => findCurrent(workspace), [findCurrent, workspace]);
+  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [sortNotes, notes]);
   const effectiveBuiltinLabels = useMemo(() => effectiveLabels(builtinLabels), [builtinLabels]);
   const builtinLabelById = useMemo(
     () => labelsById(effectiveBuiltinLabels),
@@ -67,5 +79,6 @@ export function useWorkspace(): WorkspaceView {
     sortedNotes,
     effectiveBuiltinLabels,
     builtinLabelById,
+    saveFailure,
   };
 }

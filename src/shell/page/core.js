@@ -100,6 +100,8 @@
     if (typeof hook === "function") closeHooks.push(hook);
   }
 
+  // Answers null when every hook has finished its work, else the text of the first that failed,
+  // which the shell shows when it asks whether to close anyway.
   function runCloseHooks() {
     return Promise.allSettled(
       closeHooks.map((hook) => {
@@ -109,7 +111,10 @@
           return Promise.reject(error);
         }
       }),
-    ).then(() => null);
+    ).then((outcomes) => {
+      const failed = outcomes.find((outcome) => outcome.status === "rejected");
+      return failed ? plainError(failed.reason) : null;
+    });
   }
 
   const bridge = Object.freeze({ invoke, invokeBlob, onCloseRequested, runCloseHooks });

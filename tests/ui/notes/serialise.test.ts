@@ -27,9 +27,13 @@ test.each([
   expect(serialiseBody(editor)).toBe(editor.innerHTML);
 });
 
-test("an image whose source changes is serialised anew", () => {
+test.each([
+  ["just before the next save", false],
+  ["in an earlier task", true],
+])("an image whose source changes %s is serialised anew", async (_, earlier) => {
   const editor = editorWith(box(base64));
   serialiseBody(editor);
   editor.querySelector("img")!.setAttribute("src", svg);
+  if (earlier) await new Promise<void>((resolve) => setTimeout(resolve));
   expect(serialiseBody(editor)).toBe(editor.innerHTML);
 });

@@ -1,0 +1,153 @@
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { after, before, describe, test } from "node:test";
+import { seededHome } from "./seed.mjs";
+import { readStoredState, sleep, startSession, waitForStored } from "./webdriver.mjs";
+
+// 10,000 notes, note i changed i minutes after the first, so the list shows them from 9999 down.
+const count = 10000;
+const archive = () => {
+  const notes = Array.from({ length: count }, (_, i) => ({
+    id: `note-${i}`,
+    notebookId: "nb-default",
+    title: `Note ${i}`,
+    bodyHtml: `<p>Body of note ${i}.</p>`,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
+  }));
+  return {
+    version: 3,
+    notebooks: [{ id: "nb-default", name: "General" }],
+    notes,
+    activeNotebookId: "nb-default",
+    activeNoteId: "note-5000",
+    uploads: [],
+    customLabels: [],
+    editorFontSize: 16,
+  };
+};
+
+const list = ".tessivar-left-panel .max-h-\\[35vh\\]";
+// The entries drawn: their titles, and the title drawn under the list's top edge.
+const drawn = (app) =>
+  app.run(
+    `const list = document.querySelector(arguments[0]);
+    const entries = list.querySelectorAll(":scope > div");
+    const box = list.getBoundingClientRect();
+    const under = document.elementFromPoint(box.left + 40, box.top + 10)?.closest(arguments[0] + " > div");
+    return {
+      titles: [...entries].map((entry) => entry.querySelector("span").textContent),
+      top: under?.querySelector("span").textContent,
+      scrollTop: list.scrollTop,
+      scrollHeight: list.scrollHeight,
+      pitch: entries[1].offsetTop - entries[0].offsetTop,
+    };`,
+    list,
+  );
+const titleField = 'input[placeholder="Note title"]';
+const shownTitle = (app) => app.run(`return document.querySelector('${titleField}').value`);
+
+describe("a list of 10,000 notes in the real window", () => {
+  let home;
+  let app;
+  before(async () => {
+    home = seededHome(archive());
+    app = await startSession({ home: home.home });
+    await app.navigate();
+    await app.waitFor(
+      "return document.querySelector('.editor-area')?.textContent === 'Body of note 5000.'",
+      60000,
+    );
+  });
+  after(async () => {
+    await app.close();
+    home.remove();
+  });
+
+  test("draws the entries in and near its view, newest first, at their places in the whole list", async () => {
+    const start = await drawn(app);
+    assert.ok(start.titles.length < 80, `${start.titles.length} entries drawn`);
+    assert.deepEqual(start.titles.slice(0, 3), ["Note 9999", "Note 9998", "Note 9997"]);
+    assert.equal(start.top, "Note 9999");
+    assert.equal(start.scrollHeight, count * start.pitch - 2);
+    // The scroll bar dragged to the end, then the wheel turned back up.
+    await app.run(
+      `const list = document.querySelector(arguments[0]);
+      list.scrollTop = list.scrollHeight; return null;`,
+      list,
+    );
+    await app.waitFor(
+      `return document.querySelector(${JSON.stringify(list)}).querySelector(":scope > div:last-of-type span").textContent === "Note 0"`,
+    );
+    await app.pressAndRelease(`${list} > div:last-of-type`);
+    await app.waitFor(`return document.querySelector('${titleField}').value === "Note 0"`);
+    const atEnd = await drawn(app);
+    execFileSync("xdotool", ["click", "--repeat", "5", "--delay", "30", "4"]);
+    await sleep(300);
+    const wheeled = await drawn(app);
+    assert.ok(wheeled.scrollTop < atEnd.scrollTop - 100, "the wheel scrolls the list");
+    const index = Math.floor((wheeled.scrollTop + 10) / wheeled.pitch);
+    assert.equal(wheeled.top, `Note ${count - 1 - index}`);
+    assert.ok(wheeled.titles.includes(wheeled.top));
+  });
+
+  test("a press on another note while the body has focus opens that note", async () => {
+    await app.run(
+      `const list = document.querySelector(arguments[0]);
+      list.scrollTop = 0; return null;`,
+      list,
+    );
+    await app.waitFor(
+      `return document.querySelector(${JSON.stringify(list)}).querySelector(":scope > div span").textContent === "Note 9999"`,
+    );
+    const open = await shownTitle(app);
+    // Into the body of the open note, then on the first entry: the save on leaving the body moves
+    // the open note to the top between the press and the release.
+    await app.pressAndRelease(".editor-area p");
+    await app.waitFor("return document.activeElement?.classList.contains('editor-area')");
+    await app.pressAndRelease(`${list} > div:first-of-type button`, { holdMs: 150 });
+    await app.waitFor(`return document.querySelector('${titleField}').value === "Note 9999"`);
+    const { titles } = await drawn(app);
+    assert.deepEqual(titles.slice(0, 2), [open, "Note 9999"]);
+    // The keyboard still opens a note: the second entry's main button, then Enter.
+    await app.run(`document.querySelector(${JSON.stringify(list)}).querySelectorAll(":scope > div")[2]
+      .querySelector("button").focus(); return null;`);
+    app.pressKeys("Return");
+    await app.waitFor(`return document.querySelector('${titleField}').value === "Note 9998"`);
+  });
+
+  test("renames and deletes a note deep in the list", async () => {
+    await app.run(
+      `const list = document.querySelector(arguments[0]);
+      list.scrollTop = list.scrollHeight / 2; return null;`,
+      list,
+    );
+    await sleep(200);
+    const middle = await drawn(app);
+    await app.pressAndRelease(`${list} > div:nth-of-type(15) button`);
+    const picked = middle.titles[14];
+    await app.waitFor(
+      `return document.querySelector('${titleField}').value === ${JSON.stringify(picked)}`,
+    );
+    await app.type(titleField, " renamed");
+    await app.run(`document.querySelector(${JSON.stringify(list)}).scrollTop = 0; return null;`);
+    await app.waitFor(
+      `return document.querySelector(${JSON.stringify(list)}).querySelector(":scope > div span").textContent === ${JSON.stringify(`${picked} renamed`)}`,
+    );
+    // Delete the entry below it through its menu (pressed left of its middle, which the list's
+    // scroll bar covers).
+    const below = (await drawn(app)).titles[1];
+    await app.pressAndRelease(`${list} > div:nth-of-type(2) button[aria-label="Note options"]`, {
+      at: [0.2, 0.5],
+    });
+    await app.waitFor("return document.body.textContent.includes('Delete note')");
+    await app.click("//button[normalize-space()='Delete note']");
+    await app.click("//button[normalize-space()='Yes, delete']");
+    await app.waitFor(`return document.querySelector(${JSON.stringify(list)}).querySelectorAll(":scope > div")[1]
+      .querySelector("span").textContent !== ${JSON.stringify(below)}`);
+    await waitForStored(home.home, (state) => state.notes.length === count - 1);
+    const stored = readStoredState(home.home);
+    assert.ok(!stored.notes.some((note) => note.title === below));
+    assert.ok(stored.notes.some((note) => note.title === `${picked} renamed`));
+  });
+});
