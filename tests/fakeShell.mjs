@@ -29,7 +29,19 @@ export function installFakeShell(
       return Promise.reject(error);
     }
   };
-  window.__SHELL_BRIDGE__ = { invoke, invokeBlob: invoke, onCloseRequested };
+  window.__SHELL_BRIDGE__ = {
+    invoke,
+    invokeBlob: invoke,
+    // Arguments the page encoded itself, in UTF-8 parts: recorded as the JSON value they make.
+    async invokeEncoded(name, parts, options) {
+      const chunks = [];
+      for await (const part of parts) chunks.push(part);
+      const whole = new Uint8Array(chunks.reduce((sum, chunk) => sum + chunk.length, 0));
+      chunks.reduce((at, chunk) => (whole.set(chunk, at), at + chunk.length), 0);
+      return invoke(name, JSON.parse(new TextDecoder().decode(whole)), options);
+    },
+    onCloseRequested,
+  };
   return calls;
 }
 
@@ -52,6 +64,7 @@ function storedWorkspaceShell({ stored, withPublicObject, holdLoad }) {
     ({ name }) => {
       if (name === "get_tessivar_state") return loadAnswered.then(() => structuredClone(stored));
       if (name === "save_tessivar_state") return null;
+      if (name === "save_tessivar_state_changes") return calls.length;
       throw `unknown command ${name}`;
     },
     { withPublicObject },

@@ -16,6 +16,15 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
     if (!state) return std::unexpected(state.error());
     return save_tessivar_state(**state);
   }
+  if (name == "save_tessivar_state_changes") {
+    const auto base = read.any("base");
+    if (!base) return std::unexpected(base.error());
+    if (!(*base)->is_number_unsigned())
+      return std::unexpected(read.refusal("base", "expected a whole number"));
+    const auto changes = read.any("changes");
+    if (!changes) return std::unexpected(changes.error());
+    return save_tessivar_state_changes((*base)->get<std::uint64_t>(), **changes);
+  }
   if (name == "get_notes") return get_notes();
   if (name == "save_notes") {
     const auto notes = read.text_map("notes");

@@ -7,7 +7,8 @@
 
 namespace tessivar {
 
-// The application's eight commands. Returns nullopt for a name that is not one of them;
+// The application's commands: the eight the page and the older files use, and the page's save of
+// what changed in its state. Returns nullopt for a name that is not one of them;
 // otherwise runs the command to completion and returns its answer.
 std::optional<shell::Reply> dispatch_command(std::string_view name, const shell::CommandArgs& args);
 

@@ -1,6 +1,8 @@
 #include "lib/state_files.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 
 #include "common/utf8.hpp"
 #include "lib/atomic_file.hpp"
@@ -8,6 +10,7 @@
 #include "lib/json_reader.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/state_backup.hpp"
+#include "lib/state_changes.hpp"
 #include "lib/store_dir.hpp"
 
 namespace tessivar {
@@ -67,6 +70,25 @@ shell::Reply write_store_file(const char* name, const json& value,
   return json(nullptr);
 }
 
+// The state the page last saved through its changes, held so that its next save sends only what
+// changed since, and nothing unchanged is sent or read again. Generation 0: nothing is held.
+struct HeldState {
+  std::mutex lock;
+  json value;
+  std::uint64_t generation = 0;
+  std::uint64_t last_generation = 0;
+
+  void forget() {
+    value = json();
+    generation = 0;
+  }
+};
+
+HeldState& held_state() {
+  static HeldState held;
+  return held;
+}
+
 }  // namespace
 
 shell::Reply get_tessivar_state() {
@@ -79,6 +101,23 @@ shell::Reply get_tessivar_state() {
 
 shell::Reply save_tessivar_state(const json& state) {
   return write_store_file(state_file_name, state, keep_unusable_state_aside);
+}
+
+shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes) {
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  if (base != 0 && base != held.generation) return std::unexpected(std::string(state_base_gone));
+  if (base == 0) held.value = json();
+  const auto applied = apply_state_changes(held.value, changes);
+  const auto saved = applied
+                         ? write_store_file(state_file_name, held.value, keep_unusable_state_aside)
+                         : shell::Reply(std::unexpected(applied.error()));
+  if (!saved) {
+    held.forget();
+    return saved;
+  }
+  held.generation = ++held.last_generation;
+  return json(held.generation);
 }
 
 shell::Reply get_notes() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/command.hpp"
@@ -15,6 +17,16 @@ namespace tessivar {
 shell::Reply get_tessivar_state();
 // Keeps a state file the interface cannot load aside before replacing it.
 shell::Reply save_tessivar_state(const nlohmann::json& state);
+
+// The page's save of what changed since its last save of this run (`base`, the generation that
+// save answered; 0 for changes that start from nothing, with the whole state); answers the new
+// generation. The file is written exactly as save_tessivar_state writes the whole state. A
+// failed save forgets the held state, so the next save starts from nothing.
+shell::Reply save_tessivar_state_changes(std::uint64_t base, const nlohmann::json& changes);
+
+// The answer to changes whose base is no longer held.
+inline constexpr std::string_view state_base_gone =
+    "the state these changes build on is no longer held";
 
 shell::Reply get_notes();
 // `notes` is an object whose values are all texts.

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <memory>
 
+#include "shell/call_pieces.hpp"
 #include "shell/runtime.hpp"
 #include "shell/wire.hpp"
 
@@ -73,10 +74,11 @@ std::map<std::string, std::string> call_headers(SoupMessageHeaders* headers) {
 struct CallBody {
   std::vector<GInputStream*> streams;
   bool raw = false;
+  std::size_t max_bytes = 0;
 };
 
 CommandArgs read_args(const CallBody& body) {
-  auto text = read_all(body.streams);
+  auto text = read_all(body.streams, body.max_bytes);
   if (!text) throw std::runtime_error(text.error());
   return decode_args({std::move(*text), body.raw});
 }
@@ -156,11 +158,51 @@ const char* refused_caller(const Runtime& runtime, WebKitURISchemeRequest* reque
   return nullptr;
 }
 
+gboolean sweep_pieces(gpointer data) {
+  auto& runtime = *static_cast<Runtime*>(data);
+  if (runtime.uploads.expire(WaitingPieces::Clock::now())) return G_SOURCE_CONTINUE;
+  runtime.uploads_sweep = 0;
+  return G_SOURCE_REMOVE;
+}
+
+// A piece of a body that comes ahead of its call, read at once: it is small.
+void keep_piece(Runtime& runtime, WebKitURISchemeRequest* request, const char* label) {
+  const auto piece = parse_piece_label(label);
+  if (!piece) return finish_with_text(request, SOUP_STATUS_BAD_REQUEST, piece.error());
+  GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
+  auto text = read_all({stream.get()}, runtime.uploads.limits().max_piece_bytes);
+  if (!text) {
+    runtime.uploads.drop(piece->name);
+    return finish_with_text(request, SOUP_STATUS_BAD_REQUEST, text.error());
+  }
+  auto kept = runtime.uploads.add(piece->name, piece->number, bytes_of(std::move(*text)),
+                                  WaitingPieces::Clock::now());
+  if (!kept) return finish_with_text(request, SOUP_STATUS_BAD_REQUEST, kept.error());
+  if (!runtime.uploads_sweep)
+    runtime.uploads_sweep = g_timeout_add_seconds(5, sweep_pieces, &runtime);
+  finish_with_text(request, SOUP_STATUS_OK, "t");
+}
+
+// The pieces a call names ("name count"), as streams, with their size.
+std::expected<BodyPieces, std::string> take_pieces(Runtime& runtime, const char* label,
+                                                   std::size_t& size) {
+  const auto named = parse_piece_label(label);
+  if (!named) return std::unexpected(named.error());
+  auto taken = runtime.uploads.take(named->name, named->number, WaitingPieces::Clock::now());
+  if (!taken) return std::unexpected(taken.error());
+  BodyPieces pieces;
+  for (const auto& bytes : *taken) {
+    size += g_bytes_get_size(bytes.get());
+    pieces.emplace_back(g_memory_input_stream_new_from_bytes(bytes.get()));
+  }
+  return pieces;
+}
+
 }  // namespace
 
 // A body larger than one request's worth comes ahead of its call in pieces, one request each
-// ("X-Shell-Piece"), so no single request holds the main loop for long; the call names them
-// ("X-Shell-Pieces") and brings the last piece itself.
+// ("X-Shell-Piece: name index"), so no single request holds the main loop for long; the call
+// names them ("X-Shell-Pieces: name count") and brings the last part itself.
 void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
   if (const char* refused = refused_caller(runtime, request)) {
     const bool wrong_method = g_strcmp0(refused, refusal) != 0;
@@ -168,21 +210,20 @@ void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
         request, wrong_method ? SOUP_STATUS_METHOD_NOT_ALLOWED : SOUP_STATUS_FORBIDDEN, refused);
   }
   SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
-  GObjectPtr<GInputStream> stream(webkit_uri_scheme_request_get_http_body(request));
-  if (const char* upload = soup_message_headers_get_one(headers, "X-Shell-Piece")) {
-    runtime.uploads[upload].push_back(std::move(stream));
-    return finish_with_text(request, SOUP_STATUS_OK, "t");
-  }
+  if (const char* label = soup_message_headers_get_one(headers, "X-Shell-Piece"))
+    return keep_piece(runtime, request, label);
   BodyPieces pieces;
-  if (const char* upload = soup_message_headers_get_one(headers, "X-Shell-Pieces")) {
-    if (const auto sent = runtime.uploads.find(std::string_view(upload));
-        sent != runtime.uploads.end())
-      pieces = std::move(runtime.uploads.extract(sent).mapped());
+  std::size_t ahead = 0;
+  if (const char* label = soup_message_headers_get_one(headers, "X-Shell-Pieces")) {
+    auto taken = take_pieces(runtime, label, ahead);
+    if (!taken) return finish_with_text(request, SOUP_STATUS_BAD_REQUEST, taken.error());
+    pieces = std::move(*taken);
   }
-  pieces.push_back(std::move(stream));
+  pieces.emplace_back(webkit_uri_scheme_request_get_http_body(request));
   CallBody body{{},
                 soup_message_headers_header_equals(headers, "Content-Type",
-                                                   "application/octet-stream") == TRUE};
+                                                   "application/octet-stream") == TRUE,
+                runtime.uploads.limits().max_call_bytes - ahead};
   for (const auto& piece : pieces) body.streams.push_back(piece.get());
   const bool bytes = soup_message_headers_header_equals(headers, "X-Shell-Answer", "bytes") == TRUE;
   Responder respond = make_responder(runtime, request, std::move(pieces), bytes);

@@ -2,6 +2,8 @@
 
 #include <glib/gstdio.h>
 
+#include <utility>
+
 #include "shell/page_scripts.hpp"
 #include "shell/runtime.hpp"
 
@@ -140,6 +142,7 @@ std::string random_token() {
 
 void page_gone(Runtime& runtime) {
   runtime.uploads.clear();
+  if (runtime.uploads_sweep) g_source_remove(std::exchange(runtime.uploads_sweep, 0u));
   for (const auto& hook : runtime.page_gone) hook();
 }
 

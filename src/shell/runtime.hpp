@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "shell/builder.hpp"
+#include "shell/call_pieces.hpp"
 #include "shell/gobject.hpp"
 #include "shell/main_post.hpp"
 #include "shell/plugin.hpp"
@@ -59,7 +60,8 @@ struct Runtime {
   GThreadPool* plugin_workers = nullptr;  // plugin commands that run off the main loop
   MainPost main_post;
   std::map<std::uint64_t, PendingCall> pending_calls;
-  std::map<std::string, BodyPieces, std::less<>> uploads;  // pieces sent ahead of their call
+  WaitingPieces uploads;  // pieces sent ahead of their call
+  guint uploads_sweep = 0;
   std::uint64_t next_call = 1;
   bool closing = false;
   guint close_timeout = 0;

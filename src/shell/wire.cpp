@@ -20,11 +20,15 @@ CommandArgs decode_args(WireArgs wire) {
   }
 }
 
-std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams) {
+std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
+                                                 std::size_t max_bytes) {
   std::string text;
   constexpr gsize piece = 1 << 20;
   for (GInputStream* stream : streams) {
     while (stream) {
+      if (text.size() > max_bytes)
+        return std::unexpected("the call's body is larger than " + std::to_string(max_bytes) +
+                               " bytes");
       const std::size_t at = text.size();
       text.resize(at + piece);
       GError* error = nullptr;
@@ -37,7 +41,17 @@ std::expected<std::string, std::string> read_all(const std::vector<GInputStream*
       if (read == 0) break;
     }
   }
+  if (text.size() > max_bytes)
+    return std::unexpected("the call's body is larger than " + std::to_string(max_bytes) +
+                           " bytes");
   return text;
+}
+
+GBytesPtr bytes_of(std::string text) {
+  auto* owned = new std::string(std::move(text));
+  return GBytesPtr(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      owned));
 }
 
 std::expected<std::string, std::string> encode_answer(const Reply& answer) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/command.hpp"
+#include "shell/gobject.hpp"
 
 // The forms in which calls and answers travel between the page and the shell.
 namespace shell {
@@ -22,7 +23,12 @@ struct WireArgs {
 CommandArgs decode_args(WireArgs wire);
 
 // The whole of each stream in turn, read on the calling thread; a null stream reads as empty.
-std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams);
+// Refused once the text passes max_bytes.
+std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
+                                                 std::size_t max_bytes);
+
+// The text as bytes, without a copy.
+GBytesPtr bytes_of(std::string text);
 
 // The deepest answer the page is given; a deeper one is refused with an error, never built.
 inline constexpr std::size_t max_answer_depth = 10000;

@@ -64,10 +64,13 @@ describe("start page and layout", () => {
     const calls = await page.evaluate(() => window.__fakeShell.calls);
     assert.deepEqual(
       calls.map((call) => call.name),
-      ["get_tessivar_state", "save_tessivar_state"],
+      ["get_tessivar_state", "save_tessivar_state_changes"],
     );
-    assert.equal(calls[1].args.state.version, 3);
-    assert.equal(calls[1].args.state.editorFontSize, 16);
+    // The first save of a run is the whole state.
+    const [[kind, path, state]] = calls[1].args.changes;
+    assert.deepEqual([calls[1].args.base, kind, path], [0, "set", []]);
+    assert.equal(state.version, 3);
+    assert.equal(state.editorFontSize, 16);
     await page.context().close();
   });
 

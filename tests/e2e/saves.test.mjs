@@ -88,8 +88,10 @@ describe("saves on a disk that fills up", () => {
     if (disk.skip) return t.skip(disk.skip);
     const store = storeOf(disk.home);
     const dialogLog = join(disk.home, "dialogs.jsonl");
+    const closeAnswer = join(disk.home, "close-answer.json");
+    writeFileSync(closeAnswer, "false");
     const app = await openApp(disk.home, {
-      args: ["--dialog-answer", "close=false", "--dialog-log", dialogLog],
+      args: ["--dialog-answer-file", `close=${closeAnswer}`, "--dialog-log", dialogLog],
     });
     try {
       await typeAtEnd(app, " First.");
@@ -139,6 +141,25 @@ describe("saves on a disk that fills up", () => {
         10000,
         "the retry after the window was kept open",
       );
+
+      // Closing anyway closes, and leaves the last file that was written whole.
+      const written = readFileSync(stateFileOf(disk.home), "utf8");
+      freeDisk = fillDisk(store);
+      await typeAtEnd(app, " Fourth.");
+      await waitUntil(() => noticeText(app), 5000, "the notice");
+      writeFileSync(closeAnswer, "true");
+      app.pressKeys("ctrl+q");
+      await waitUntil(
+        () =>
+          app.run("return 1").then(
+            () => false,
+            () => true,
+          ),
+        5000,
+        "the window to close",
+      );
+      assert.equal(readFileSync(dialogLog, "utf8").trim().split("\n").length, 2);
+      assert.equal(readFileSync(stateFileOf(disk.home), "utf8"), written);
     } finally {
       await app.close();
       disk.remove();

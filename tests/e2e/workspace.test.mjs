@@ -2,7 +2,16 @@ import assert from "node:assert/strict";
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
-import { sleep, startSession, stateFileOf as stateOf, storeOf } from "./webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
+import {
+  openApp,
+  selectInEditor,
+  sleep,
+  startSession,
+  stateFileOf as stateOf,
+  storeOf,
+  waitUntil,
+} from "./webdriver.mjs";
 
 const firstStartState = `{
   "activeNoteId": null,
@@ -106,6 +115,58 @@ describe("workspace in the real window", () => {
         await sleep(100);
       }
       assert.equal(readFileSync(stateOf(app.home), "utf8"), '{\n  "closing": "saved"\n}');
+    } finally {
+      await app.close();
+    }
+  });
+
+  // The page sends only what changed since its last save; the store must still write exactly what
+  // it writes for the whole state.
+  test("a large workspace's saves store exactly the bytes of the whole state", async () => {
+    const paragraph = '<p>Arrêt "62019CJ0311" – § 𝔄\ttab</p><p>plain text</p>';
+    const state = oneNoteWorkspace({
+      title: "Big",
+      bodyHtml: paragraph.repeat(40000) + "<p>last words</p>",
+    });
+    for (let i = 2; i <= 30; ++i)
+      state.notes.push({
+        ...state.notes[0],
+        id: `note-${i}`,
+        title: `Note ${i}`,
+        bodyHtml: `<p>${i}</p>`,
+      });
+    const home = seededHome(state);
+    const app = await openApp(home.home);
+    try {
+      const typed = async (text, word) => {
+        await selectInEditor(app, word);
+        await app.run("getSelection().collapseToEnd(); return null;");
+        await app.type(".editor-area", text);
+        await waitUntil(
+          () => readFileSync(stateOf(home.home), "utf8").includes(word + text),
+          10000,
+          "the save",
+        );
+      };
+      const wholeStateBytes = () =>
+        app.run(`const state = await __SHELL_BRIDGE__.invoke("get_tessivar_state");
+          await __SHELL_BRIDGE__.invoke("save_tessivar_state", { state });
+          return null;`);
+      // The first save sends the whole state, the second only the typed stretch.
+      for (const [text, word] of [
+        ["X", "last words"],
+        ["Y", "last wordsX"],
+      ]) {
+        await typed(text, word);
+        await sleep(600);
+        const stored = readFileSync(stateOf(home.home), "utf8");
+        await wholeStateBytes();
+        assert.equal(stored, readFileSync(stateOf(home.home), "utf8"));
+      }
+      const stored = JSON.parse(readFileSync(stateOf(home.home), "utf8"));
+      assert.equal(stored.notes.length, 30);
+      assert.ok(stored.notes[0].bodyHtml.endsWith("<p>last wordsXY</p>"));
+      assert.ok(stored.notes[0].bodyHtml.startsWith(paragraph.repeat(40000)));
     } finally {
       await app.close();
     }

@@ -75,9 +75,14 @@ TEST(Wire, ABodyIsReadWholeAcrossItsPieces) {
   GBytes* second = g_bytes_new_static(text.data() + cut, text.size() - cut);
   GInputStream* streams[] = {g_memory_input_stream_new_from_bytes(first),
                              g_memory_input_stream_new_from_bytes(second)};
-  EXPECT_EQ(shell::read_all({streams[0], nullptr, streams[1]}), text);
-  EXPECT_EQ(shell::read_all({}), "");
+  EXPECT_EQ(shell::read_all({streams[0], nullptr, streams[1]}, text.size()), text);
+  EXPECT_EQ(shell::read_all({}, 0), "");
   for (GInputStream* stream : streams) g_object_unref(stream);
+  // A body one byte over its bound is refused, not read on.
+  GInputStream* over = g_memory_input_stream_new_from_bytes(first);
+  EXPECT_EQ(shell::read_all({over}, cut - 1), std::unexpected("the call's body is larger than " +
+                                                              std::to_string(cut - 1) + " bytes"));
+  g_object_unref(over);
   g_bytes_unref(first);
   g_bytes_unref(second);
 }

@@ -126,37 +126,79 @@ describe("the bridge", () => {
     );
   });
 
-  test("a large body goes ahead in pieces, one at a time, and the call brings the last", async () => {
-    let waiting = 0;
-    let release;
-    const { window, sent } = shellPage(() => {
-      ++waiting;
-      return new Promise((done) => (release = () => done([200, waiting === 3 ? "jnull" : "t"])));
-    });
-    const args = { state: { body: "§ 𝔄 ".repeat(80000) } };
+  test("a large body goes ahead in labelled pieces, a few at a time, and the call brings the last", async () => {
+    const release = [];
+    const { window, sent } = shellPage(
+      (request) =>
+        new Promise((done) =>
+          release.push(() =>
+            done([
+              200,
+              request.url.endsWith("state") && !request.headers["X-Shell-Piece"] ? "jnull" : "t",
+            ]),
+          ),
+        ),
+    );
+    const args = { state: { body: "§ 𝔄 ".repeat(400000) } };
+    const whole = new TextEncoder().encode(JSON.stringify(args));
+    const count = Math.ceil(whole.length / (256 * 1024));
     const answered = window.__SHELL_BRIDGE__.invoke("save_tessivar_state", args);
-    for (let request = 1; request <= 3; ++request) {
-      while (sent.length < request) await new Promise((done) => setTimeout(done));
-      assert.equal(sent.length, request, "the next piece waits for the answer to the last");
-      release();
+    const settle = () => new Promise((done) => setTimeout(done, 5));
+    await settle();
+    assert.equal(sent.length, 4, "four pieces travel at once");
+    while (release.length > 0) {
+      release.shift()();
+      await settle();
     }
     assert.equal(await answered, null);
-    const [first, second, last] = sent;
+    assert.equal(sent.length, count);
+    const pieces = sent.slice(0, -1);
+    const name = pieces[0].headers["X-Shell-Piece"].split(" ")[0];
     assert.deepEqual(
-      [first.headers, second.headers].map((h) => [h["X-Shell-Piece"], h["X-Shell-Token"]]),
-      [
-        ["1", "run-token"],
-        ["1", "run-token"],
-      ],
+      pieces.map((p) => [p.headers["X-Shell-Piece"], p.headers["X-Shell-Token"], p.body.length]),
+      pieces.map((_, i) => [`${name} ${i}`, "run-token", 256 * 1024]),
     );
-    assert.equal(last.headers["X-Shell-Pieces"], "1");
+    const last = sent.at(-1);
+    assert.equal(last.headers["X-Shell-Pieces"], `${name} ${count - 1}`);
     assert.equal(last.url, "/__shell/call?save_tessivar_state");
-    assert.deepEqual([first.body.length, second.body.length], [256 * 1024, 256 * 1024]);
-    const whole = new Uint8Array(first.body.length + second.body.length + last.body.length);
-    whole.set(first.body);
-    whole.set(second.body, first.body.length);
-    whole.set(last.body, first.body.length + second.body.length);
-    assert.equal(text(whole), JSON.stringify(args));
+    assert.equal(text(Buffer.concat(sent.map((p) => p.body))), JSON.stringify(args));
+
+    // The next body has another name; so does a body of a page loaded again.
+    void window.__SHELL_BRIDGE__.invoke("save_tessivar_state", args);
+    await settle();
+    const again = shellPage(() => new Promise(() => {}));
+    void again.window.__SHELL_BRIDGE__.invoke("save_tessivar_state", args);
+    await settle();
+    const names = [sent.at(-1), again.sent[0]].map((p) => p.headers["X-Shell-Piece"].split(" ")[0]);
+    assert.equal(new Set([name, ...names]).size, 3);
+  });
+
+  test("a refused piece rejects the call with its text and sends no call", async () => {
+    const { window, sent } = shellPage((request) =>
+      request.headers["X-Shell-Piece"]?.endsWith(" 1")
+        ? [400, "too many pieces are waiting"]
+        : [200, "t"],
+    );
+    await assert.rejects(
+      window.__SHELL_BRIDGE__.invoke("save_tessivar_state", { state: "x".repeat(3 << 20) }),
+      (error) => error === "too many pieces are waiting",
+    );
+    assert.ok(sent.every((p) => p.headers["X-Shell-Piece"] !== undefined));
+  });
+
+  test("arguments already encoded travel in the parts the page gives, split where large", async () => {
+    const { window, sent } = shellPage(() => [200, "j7"]);
+    async function* parts() {
+      yield new TextEncoder().encode('{"base":0,');
+      yield new Uint8Array(300 * 1024).fill(32);
+      yield new TextEncoder().encode('"changes":[]}');
+    }
+    assert.equal(await window.__SHELL_BRIDGE__.invokeEncoded("save_state_changes", parts()), 7);
+    assert.deepEqual(
+      sent.map((p) => p.body.length),
+      [10, 256 * 1024, 44 * 1024, 13],
+    );
+    assert.equal(sent.at(-1).headers["Content-Type"], "application/json");
   });
 
   test("bytes answered as Base64 reach the page as byte values", async () => {

@@ -32,8 +32,10 @@ describe("debounced save", () => {
     vi.advanceTimersByTime(449);
     expect(shell.saves).toEqual([]);
     vi.advanceTimersByTime(1);
+    await settle();
     expect(shell.saves).toEqual([{ ...storedWorkspace, editorFontSize: 18 }]);
     vi.advanceTimersByTime(1000);
+    await settle();
     expect(shell.saves).toHaveLength(1);
   });
 
@@ -59,6 +61,7 @@ describe("debounced save", () => {
       })),
     );
     vi.advanceTimersByTime(450);
+    await settle();
     expect(shell.saves).toEqual([{ ...replacement, editorFontSize: 26 }]);
   });
 
@@ -113,9 +116,11 @@ describe("pending save when the page goes away", () => {
     update(22);
     vi.advanceTimersByTime(100);
     trigger(shell.closeHooks);
+    await settle();
     expect(shell.saves).toEqual([{ ...storedWorkspace, editorFontSize: 22 }]);
     vi.advanceTimersByTime(1000);
     trigger(shell.closeHooks);
+    await settle();
     expect(shell.saves).toHaveLength(1);
   });
 

@@ -1,6 +1,9 @@
 // The shell stand-in for the workspace: answers its load, records its saves and close hooks.
 import type { WorkspaceState } from "../../ui/workspace/record";
+import type { StateChange } from "../../ui/workspace/stateChanges";
+import { stateBaseGone } from "../../ui/workspace/stateSender";
 import { installFakeShell, removeFakeShell } from "../fakeShell.mjs";
+import { appliedChanges } from "./appliedChanges";
 
 type CloseHook = () => unknown;
 
@@ -19,12 +22,26 @@ export function installWorkspaceShell(
   let answerSave: () => Promise<unknown> = () => Promise.resolve(null);
   const saves: WorkspaceState[] = [];
   const closeHooks: CloseHook[] = [];
+  // The state held for the page's next changes, as the store holds it.
+  let held: { value: unknown; generation: number } | null = null;
+  let generations = 0;
   const recorded = installFakeShell(
     ({ name, args }) => {
       if (name === "get_tessivar_state") return answerLoad();
       if (name === "save_tessivar_state") {
         saves.push(structuredClone((args as { state: WorkspaceState }).state));
         return answerSave();
+      }
+      if (name === "save_tessivar_state_changes") {
+        const { base, changes } = args as { base: number; changes: StateChange[] };
+        if (base !== 0 && base !== held?.generation) return Promise.reject(stateBaseGone);
+        const state = appliedChanges(base === 0 ? null : (held!.value as never), changes);
+        held = null;
+        saves.push(state as WorkspaceState);
+        return answerSave().then(() => {
+          held = { value: state, generation: ++generations };
+          return held.generation;
+        });
       }
       throw `unknown command ${name}`;
     },

@@ -9,6 +9,11 @@ export interface InvokeOptions {
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
   invokeBlob(name: string, args?: unknown, options?: InvokeOptions): Promise<Blob>;
+  invokeEncoded(
+    name: string,
+    parts: AsyncIterable<Uint8Array> | Iterable<Uint8Array>,
+    options?: InvokeOptions,
+  ): Promise<unknown>;
   onCloseRequested(hook: () => unknown): void;
 }
 
@@ -45,6 +50,20 @@ export function invokeCommandForBlob(
   const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
   if (!bridge) return Promise.reject("The desktop shell is not available.");
   return bridge.invokeBlob(name, args);
+}
+
+/**
+ * Sends one command whose JSON arguments the page has encoded itself, as UTF-8 parts that may
+ * still be coming (each goes to the shell while the next is made); rejects with the plain error
+ * text.
+ */
+export function invokeEncodedCommand<T = unknown>(
+  name: string,
+  parts: AsyncIterable<Uint8Array>,
+): Promise<T> {
+  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  if (!bridge) return Promise.reject("The desktop shell is not available.");
+  return bridge.invokeEncoded(name, parts) as Promise<T>;
 }
 
 /** Runs a module loader once needed; rejects with the loader's error. */

@@ -1,13 +1,21 @@
 // Loading the workspace from the shell and sending it back.
-import { invokeCommand, isInsideShell } from "../shell/core";
+import { invokeCommand, invokeEncodedCommand, isInsideShell } from "../shell/core";
 import { readStoredWorkspace } from "./readStored";
 import { defaultWorkspace, type WorkspaceState } from "./record";
 import type { WorkspaceSaver } from "./saver";
+import { createStateSender } from "./stateSender";
 
-/** Outside the shell every save is skipped. */
+const sendState = createStateSender((parts) =>
+  invokeEncodedCommand("save_tessivar_state_changes", parts),
+);
+
+/**
+ * Stores the whole record; rejects with the shell's error text. Only what changed since the last
+ * stored record travels. Outside the shell every save is skipped.
+ */
 export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
   if (!isInsideShell()) return Promise.resolve();
-  return invokeCommand("save_tessivar_state", { state });
+  return sendState(state);
 }
 
 let storedRequest: Promise<unknown> | null = null;

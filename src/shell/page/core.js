@@ -40,22 +40,52 @@
     });
   }
 
-  // A large body goes ahead in pieces, one request each and one after the other, so that no one
-  // request holds the shell's main loop for long; the call itself brings the last piece.
+  // A large body goes ahead in pieces of at most 256 KiB, a few requests at a time, so that no one
+  // request holds the shell's main loop for long; the call itself brings the last piece. Each
+  // piece is labelled with its body's name, unique in this run, and its index; the call names the
+  // body and the number of pieces before it.
   const piece = 256 * 1024;
-  let uploads = 0;
+  const piecesInFlight = 4;
+  const run = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join(
+    "",
+  );
+  let bodies = 0;
 
-  async function call(cmd, headers, bytes, asBlob) {
-    let at = 0;
-    if (bytes.length > piece) {
-      const upload = String(++uploads);
-      for (; bytes.length - at > piece; at += piece)
-        await post(cmd, { "X-Shell-Piece": upload }, bytes.subarray(at, at + piece));
-      headers["X-Shell-Pieces"] = upload;
+  // `parts`: the body's bytes in order, as an iterable or async iterable of byte arrays.
+  async function call(cmd, headers, parts, asBlob) {
+    const name = run + "-" + ++bodies;
+    const inFlight = new Set();
+    let count = 0;
+    let failed = null;
+    let held = null;
+    const sendHeld = async () => {
+      const sent = post(cmd, { "X-Shell-Piece": name + " " + count++ }, held).catch((error) => {
+        failed = failed || { error };
+      });
+      inFlight.add(sent);
+      sent.then(() => inFlight.delete(sent));
+      while (inFlight.size >= piecesInFlight) await Promise.race(inFlight);
+      if (failed) throw failed.error;
+    };
+    for await (const part of parts) {
+      for (let at = 0; at < part.length; at += piece) {
+        if (held) await sendHeld();
+        held = part.subarray(at, at + piece);
+      }
     }
-    const answer = await post(cmd, headers, bytes.subarray(at), asBlob);
+    await Promise.all(inFlight);
+    if (failed) throw failed.error;
+    if (count > 0) headers["X-Shell-Pieces"] = name + " " + count;
+    const answer = await post(cmd, headers, held || new Uint8Array(0), asBlob);
     if (asBlob) return answer;
     return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
+  }
+
+  function headersOf(options, type) {
+    return {
+      "Content-Type": type,
+      "X-Shell-Headers": encodeURIComponent(JSON.stringify((options && options.headers) || {})),
+    };
   }
 
   function invoke(cmd, args, options) {
@@ -73,15 +103,20 @@
       name = String(cmd);
       const raw = bytesOf(args);
       bytes = raw || new TextEncoder().encode(JSON.stringify(args === undefined ? {} : args));
-      headers = {
-        "Content-Type": raw ? "application/octet-stream" : "application/json",
-        "X-Shell-Headers": encodeURIComponent(JSON.stringify((options && options.headers) || {})),
-      };
+      headers = headersOf(options, raw ? "application/octet-stream" : "application/json");
       if (asBlob) headers["X-Shell-Answer"] = "bytes";
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return call(name, headers, bytes, asBlob).catch((error) => {
+    return call(name, headers, [bytes], asBlob).catch((error) => {
+      throw plainError(error);
+    });
+  }
+
+  // A call whose JSON arguments the page has already encoded, as UTF-8 bytes in parts that may
+  // still be coming: each part is sent while the next is made.
+  function invokeEncoded(cmd, parts, options) {
+    return call(String(cmd), headersOf(options, "application/json"), parts).catch((error) => {
       throw plainError(error);
     });
   }
@@ -117,7 +152,13 @@
     });
   }
 
-  const bridge = Object.freeze({ invoke, invokeBlob, onCloseRequested, runCloseHooks });
+  const bridge = Object.freeze({
+    invoke,
+    invokeBlob,
+    invokeEncoded,
+    onCloseRequested,
+    runCloseHooks,
+  });
   Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
   Object.defineProperty(window, "__SHELL__", {
     value: { core: Object.freeze({ invoke, invokeBytes }) },

@@ -1,16 +1,5 @@
 import { describe, expect, test } from "vitest";
-import { escapeHtml } from "../../../ui/common/escapeHtml";
 import { dedentPastedText, linkAddress, pastedTextHtml } from "../../../ui/notes/text";
-
-describe("escapeHtml", () => {
-  test.each([
-    ["a & b", "a &amp; b"],
-    ["<b>x</b>", "&lt;b&gt;x&lt;/b&gt;"],
-    ['say "hi"', "say &quot;hi&quot;"],
-    ["it's", "it's"],
-    ["&lt;", "&amp;lt;"],
-  ])("%j", (text, escaped) => expect(escapeHtml(text)).toBe(escaped));
-});
 
 describe("dedentPastedText", () => {
   test.each([

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tessivar {
+
+// Applies the page's changes, in order, to a JSON value. Each change is an array:
+//   ["set", path, value]            the value at path becomes value ([] is the whole value)
+//   ["delete", path]                the object member at path goes
+//   ["text", path, start, end, t]   the UTF-16 units [start, end) of the text at path become t
+//   ["array", path, items]          the array at path is rebuilt from items, each the index of
+//                                   an element it held (taken over as it is) or [value]
+// A path is an array of member names and element indices. A change that does not fit the value
+// is refused with a text that says why; the value may then hold some of the changes.
+std::expected<void, std::string> apply_state_changes(nlohmann::json& value,
+                                                     const nlohmann::json& changes);
+
+// The byte offset in UTF-8 text at which `units` UTF-16 units end; nullopt past the end or in
+// the middle of a character's surrogate pair.
+std::optional<std::size_t> utf8_offset(std::string_view text, std::size_t units);
+
+}  // namespace tessivar

@@ -1,0 +1,157 @@
+#include "lib/state_changes.hpp"
+
+#include <gtest/gtest.h>
+
+#include "lib/pretty_json.hpp"
+#include "lib/state_files.hpp"
+#include "temp_home.hpp"
+
+namespace tessivar::testing {
+namespace {
+
+using json = nlohmann::json;
+
+class StateChanges : public TempHome {
+ protected:
+  fs::path state_file() const { return store() / "tessivar_state.json"; }
+
+  // Saves `next` whole, as every other caller does, and answers the bytes stored.
+  std::string stored_whole(const json& next) {
+    EXPECT_TRUE(call("save_tessivar_state", {{"state", next}}));
+    return read_file(state_file());
+  }
+
+  shell::Reply save_changes(std::uint64_t base, const json& changes) {
+    return call("save_tessivar_state_changes", {{"base", base}, {"changes", changes}});
+  }
+};
+
+json shared_cases() {
+  return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases/state_changes.json"))["cases"];
+}
+
+// The store holds each case's base, then the changes make exactly the file the whole next state
+// makes.
+TEST_F(StateChanges, ChangesStoreTheSameBytesAsTheWholeState) {
+  for (const json& c : shared_cases()) {
+    const std::string name = c["name"];
+    const auto held =
+        save_changes(0, json::array({json::array({"set", json::array(), c["base"]})}));
+    ASSERT_TRUE(held) << name << ": " << held.error();
+    const auto saved = save_changes(held->get<std::uint64_t>(), c["changes"]);
+    ASSERT_TRUE(saved) << name << ": " << saved.error();
+    const std::string bytes = read_file(state_file());
+    EXPECT_EQ(bytes, stored_whole(c["next"])) << name;
+    EXPECT_EQ(bytes, pretty_json(c["next"])) << name;
+  }
+}
+
+// A large workspace: one character typed in the middle of a body of text and images, then a note
+// added in front.
+TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
+  std::string body;
+  for (int i = 0; body.size() < (8u << 20); ++i)
+    body += "<p>Rule \"62019CJ0311\" § " + std::to_string(i) + " 𝔄\t</p><img src=\"data:AAAA\">";
+  json state = {{"version", 3}, {"notes", json::array()}, {"activeNoteId", "n0"}};
+  for (int i = 0; i < 40; ++i)
+    state["notes"].push_back(
+        {{"id", "n" + std::to_string(i)}, {"bodyHtml", i == 7 ? body : "<p>x</p>"}});
+  const auto first = save_changes(0, json::array({json::array({"set", json::array(), state})}));
+  ASSERT_TRUE(first);
+
+  // One character typed three quarters in, where a paragraph starts.
+  const std::size_t at = body.find("<p>", 3 * body.size() / 4);
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < at; ++i) {
+    const auto byte = static_cast<unsigned char>(body[i]);
+    units += (byte & 0xC0) != 0x80 ? (byte >= 0xF0 ? 2 : 1) : 0;
+  }
+  const auto typed = save_changes(
+      first->get<std::uint64_t>(),
+      json::array({json::array({"text", {"notes", 7, "bodyHtml"}, units, units, "Q"})}));
+  ASSERT_TRUE(typed) << typed.error();
+  state["notes"][7]["bodyHtml"] = body.insert(at, "Q");
+  EXPECT_EQ(read_file(state_file()), pretty_json(state));
+
+  json items = json::array({json::array({{{"id", "new"}}})});
+  for (int i = 0; i < 40; ++i) items.push_back(i);
+  ASSERT_TRUE(save_changes(typed->get<std::uint64_t>(),
+                           json::array({json::array({"array", {"notes"}, items})})));
+  state["notes"].insert(state["notes"].begin(), json{{"id", "new"}});
+  EXPECT_EQ(read_file(state_file()), stored_whole(state));
+}
+
+TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept) {
+  const auto first =
+      save_changes(0, json::array({json::array({"set", json::array(), {{"a", 1}}})}));
+  ASSERT_TRUE(first);
+  const std::uint64_t base = first->get<std::uint64_t>();
+  const std::string stored = read_file(state_file());
+  EXPECT_EQ(save_changes(base + 1, json::array()), std::unexpected(std::string(state_base_gone)));
+
+  // A change that does not fit is refused; the held state is forgotten, the file stays.
+  const auto misfit = save_changes(base, json::array({json::array({"set", {"a", "b"}, 2})}));
+  ASSERT_FALSE(misfit);
+  EXPECT_EQ(misfit.error(), R"(the path ["a","b"] does not fit the state)");
+  EXPECT_EQ(read_file(state_file()), stored);
+  EXPECT_EQ(save_changes(base, json::array()), std::unexpected(std::string(state_base_gone)));
+
+  // So does a state too deep to store.
+  json deep = json::array();
+  for (int i = 0; i < 1500; ++i) deep = json::array({std::move(deep)});
+  const auto again =
+      save_changes(0, json::array({json::array({"set", json::array(), {{"a", 1}}})}));
+  ASSERT_TRUE(again);
+  ASSERT_FALSE(save_changes(again->get<std::uint64_t>(),
+                            json::array({json::array({"set", {"deep"}, deep})})));
+  EXPECT_EQ(read_file(state_file()), stored);
+  EXPECT_EQ(save_changes(again->get<std::uint64_t>(), json::array()),
+            std::unexpected(std::string(state_base_gone)));
+
+  EXPECT_EQ(
+      call("save_tessivar_state_changes", {{"base", -1}, {"changes", json::array()}}),
+      std::unexpected(std::string(
+          R"(Invalid argument "base" for command "save_tessivar_state_changes": expected a whole number)")));
+}
+
+TEST(StateChangeKinds, ChangesThatDoNotFitAreRefusedWithTheirReason) {
+  const json base = {{"notes", {{{"bodyHtml", "a𝔄b"}}}}, {"n", 1}};
+  const struct {
+    json change;
+    const char* why;
+  } cases[] = {
+      {{"set", {"notes", 1, "x"}, 1}, R"(the path ["notes",1,"x"] does not fit the state)"},
+      {{"set", {"n", "x"}, 1}, R"(the path ["n","x"] does not fit the state)"},
+      {{"delete", {"missing"}}, R"(no member at ["missing"])"},
+      {{"delete", {"notes", 0}}, R"(only an object member can be deleted, not ["notes",0])"},
+      {{"text", {"notes", 0, "bodyHtml"}, 2, 2, "x"},
+       R"(the text change does not fit the text at ["notes",0,"bodyHtml"])"},
+      {{"text", {"notes", 0, "bodyHtml"}, 1, 5, "x"},
+       R"(the text change does not fit the text at ["notes",0,"bodyHtml"])"},
+      {{"text", {"n"}, 0, 0, "x"}, R"(no text at ["n"])"},
+      {{"array", {"notes"}, {0, 0}},
+       "an array item is an element's index, once, or [value], not 0"},
+      {{"array", {"notes"}, {1}}, "an array item is an element's index, once, or [value], not 1"},
+      {{"move", {"n"}}, "unknown change move"},
+      {{"set"}, R"(a change is [kind, path, ...], not ["set"])"},
+  };
+  for (const auto& c : cases) {
+    json value = base;
+    const auto applied = apply_state_changes(value, json::array({c.change}));
+    ASSERT_FALSE(applied) << c.change;
+    EXPECT_EQ(applied.error(), c.why);
+  }
+}
+
+TEST(StateChangeKinds, Utf16PositionsMapToUtf8Offsets) {
+  const std::string text = "abcdefghijk\xc3\xa9\xe2\x82\xac\xf0\x9d\x94\x84z";  // ... é € 𝔄 z
+  const struct {
+    std::size_t units;
+    std::optional<std::size_t> offset;
+  } cases[] = {{0, 0},   {9, 9},   {11, 11},          {12, 13}, {13, 16}, {14, std::nullopt},
+               {15, 20}, {16, 21}, {17, std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(utf8_offset(text, c.units), c.offset) << c.units;
+}
+
+}  // namespace
+}  // namespace tessivar::testing

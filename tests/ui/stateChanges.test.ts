@@ -1,0 +1,235 @@
+// A save carries only what changed, and what the store rebuilds from it is exactly the record: the
+// JSON text is JSON.stringify's, and the changes applied to the last saved value give the next.
+import { describe, expect, it } from "vitest";
+import changeTable from "../cases/state_changes.json";
+import storedTable from "../cases/stored_states.json";
+import { jsonParts } from "../../ui/workspace/jsonParts";
+import { readStoredWorkspace } from "../../ui/workspace/readStored";
+import type { Note, WorkspaceState } from "../../ui/workspace/record";
+import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
+import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
+import { appliedChanges } from "./appliedChanges";
+
+const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
+
+async function textOf(value: unknown) {
+  const parts: Uint8Array[] = [];
+  for await (const part of jsonParts(value, alwaysDue)) parts.push(part);
+  return { text: new TextDecoder().decode(Buffer.concat(parts)), parts };
+}
+
+// The stored cases the page can read, as the page holds them after its load.
+const storedWorkspaces = storedTable.cases
+  .filter((c) => c.load !== "unreadable")
+  .map(
+    (c) =>
+      [c.name, readStoredWorkspace(JSON.parse(c.stored.replace(/^\uFEFF/, ""))).workspace] as const,
+  );
+
+// A workspace of a few hundred notes, one of them long: text, escapes, characters of two units
+// on both sides of every slice boundary, and pasted images.
+function largeWorkspace(): WorkspaceState {
+  const [, workspace] = storedWorkspaces[1];
+  const paragraph = '<p>Rule "62019CJ0311"\n\t§ 𝔄 é</p><img src="data:image/png;base64,iVBOR">';
+  let body = "";
+  while (body.length < 3_000_000) body += paragraph + "𝔄".repeat(body.length % 7);
+  const note = (id: number, bodyHtml: string): Note => ({
+    id: `note-${id}`,
+    notebookId: "nb-default",
+    title: `Case ${id}`,
+    bodyHtml,
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: "2026-01-01T00:00:00.000Z",
+  });
+  const notes = Array.from({ length: 300 }, (_, i) => note(i, i === 5 ? body : paragraph));
+  return { ...workspace, notes, extra: { nested: [1, 2.5, -0, 1e21, null, true] } };
+}
+const large = largeWorkspace();
+
+describe("the JSON text of a saved state", () => {
+  it.each([...storedWorkspaces, ["a large workspace", large]])(
+    "%s is JSON.stringify's, in parts of a bounded size",
+    async (_name, workspace) => {
+      const { text, parts } = await textOf(workspace);
+      expect(text).toBe(JSON.stringify(workspace));
+      expect(Math.max(...parts.map((part) => part.length))).toBeLessThan(3 * 2 ** 17 + 64);
+    },
+  );
+
+  it("leaves out and stands in for what JSON.stringify does, and refuses what it refuses", async () => {
+    const odd = {
+      gone: undefined,
+      run: () => 1,
+      list: [undefined, () => 1, Symbol("s"), NaN, -Infinity],
+      when: new Date(Date.UTC(2026, 0, 1)),
+      own: { toJSON: (key: string) => `member ${key}` },
+      lone: "a\ud800b",
+      empty: {},
+      none: [],
+    };
+    expect((await textOf(odd)).text).toBe(JSON.stringify(odd));
+    const cyclic: Record<string, unknown> = {};
+    cyclic.self = cyclic;
+    await expect(textOf(cyclic)).rejects.toThrow(TypeError);
+  });
+});
+
+// Unchanged parts of the next state are the same objects as in the base, as the page's updates
+// leave them.
+function shareUnchanged(base: unknown, next: unknown): unknown {
+  if (JSON.stringify(base) === JSON.stringify(next)) return base;
+  if (Array.isArray(next)) {
+    return next.map((item, at) => {
+      const same =
+        Array.isArray(base) && base.find((old) => JSON.stringify(old) === JSON.stringify(item));
+      return same ?? shareUnchanged(Array.isArray(base) ? base[at] : undefined, item);
+    });
+  }
+  if (next && typeof next === "object" && base && typeof base === "object") {
+    const record = base as Record<string, unknown>;
+    return Object.fromEntries(
+      Object.entries(next).map(([key, value]) => [key, shareUnchanged(record[key], value)]),
+    );
+  }
+  return next;
+}
+
+describe("the changes from one saved state to the next", () => {
+  it.each(changeTable.cases)("$name", async ({ base, next, changes }) => {
+    const found = await stateChanges(base, shareUnchanged(base, next), { textChangeFrom: 5 });
+    expect(found).toEqual(changes);
+  });
+
+  type Edit = [string, (workspace: WorkspaceState) => WorkspaceState];
+  const withNote =
+    (at: number, change: (note: Note) => Partial<Note>): Edit[1] =>
+    (workspace) => ({
+      ...workspace,
+      notes: workspace.notes.map((note, i) => (i === at ? { ...note, ...change(note) } : note)),
+    });
+  const edits: Edit[] = [
+    [
+      "a renamed note",
+      withNote(0, () => ({ title: "Renamed", updatedAt: "2026-02-01T00:00:00.000Z" })),
+    ],
+    ["a note added in front", (w) => ({ ...w, notes: [{ ...w.notes[0], id: "new" }, ...w.notes] })],
+    ["a note deleted", (w) => ({ ...w, notes: w.notes.slice(1) })],
+    [
+      "a key gone and one added",
+      ({ activeNoteId: _, ...w }) => ({ ...w, further: [1] }) as WorkspaceState,
+    ],
+    ["a font size", (w) => ({ ...w, editorFontSize: 20 })],
+  ];
+  const bodyEdits: Edit[] = [
+    ["a character typed first", withNote(5, (n) => ({ bodyHtml: "x" + n.bodyHtml }))],
+    [
+      "a character typed in the middle",
+      withNote(5, (n) => ({
+        bodyHtml: n.bodyHtml.slice(0, 1_500_001) + "\n" + n.bodyHtml.slice(1_500_001),
+      })),
+    ],
+    ["a character removed last", withNote(5, (n) => ({ bodyHtml: n.bodyHtml.slice(0, -1) }))],
+    [
+      "a pair typed between pairs",
+      withNote(5, (n) => {
+        const at = n.bodyHtml.indexOf("𝔄𝔄") + 2;
+        return { bodyHtml: n.bodyHtml.slice(0, at) + "𝔅" + n.bodyHtml.slice(at) };
+      }),
+    ],
+    [
+      "a pair's second half changed",
+      withNote(5, (n) => {
+        const at = n.bodyHtml.indexOf("𝔄") + 1;
+        return { bodyHtml: n.bodyHtml.slice(0, at) + "\udd05" + n.bodyHtml.slice(at + 1) };
+      }),
+    ],
+    ["a body replaced", withNote(5, () => ({ bodyHtml: "<p>short</p>" }))],
+  ];
+  const cases = [
+    ...storedWorkspaces.flatMap(([name, workspace]) =>
+      edits
+        .slice(workspace.notes.length > 0 ? 0 : 3)
+        .map((edit) => [name, edit, workspace] as const),
+    ),
+    ...[...edits, ...bodyEdits].map((edit) => ["a large workspace", edit, large] as const),
+  ].map(([name, [edit, change], base]) => [`${name}, ${edit}`, base, change] as const);
+
+  it.each(cases)(
+    "%s: applied to the saved value they give the next",
+    { timeout: 30_000 },
+    async (_name, base, edit) => {
+      const next = edit(base);
+      const changes = await stateChanges(base, next, { pacer: alwaysDue });
+      const sent = JSON.stringify(changes);
+      const plain = (value: unknown) => JSON.parse(JSON.stringify(value));
+      expect(appliedChanges(plain(base), plain(changes))).toEqual(plain(next));
+      // The long body never travels whole unless it was replaced.
+      if (next.notes[5]?.bodyHtml.length > 1000) expect(sent.length).toBeLessThan(10_000);
+    },
+  );
+});
+
+describe("the state sender", () => {
+  function fakeStore(
+    answers: ((args: { base: number; changes: StateChange[] }) => unknown)[] = [],
+  ) {
+    const sent: { base: number; changes: StateChange[] }[] = [];
+    let generation = 0;
+    const send = createStateSender(async (parts) => {
+      const chunks: Uint8Array[] = [];
+      for await (const part of parts) chunks.push(part);
+      const text = new TextDecoder().decode(Buffer.concat(chunks));
+      const args = JSON.parse(text) as { base: number; changes: StateChange[] };
+      sent.push(args);
+      const answer = answers.shift();
+      if (answer) return answer(args);
+      return ++generation;
+    });
+    return { send, sent };
+  }
+
+  it("sends the whole state first, then what changed since the last confirmed save", async () => {
+    const { send, sent } = fakeStore([
+      () => 7,
+      () => 8,
+      () => Promise.reject("No space left on device (os error 28)"),
+      () => 9,
+    ]);
+    const first = { version: 3, notes: [], editorFontSize: 16 };
+    const second = { ...first, editorFontSize: 17 };
+    const third = { ...second, editorFontSize: 18 };
+    await send(first);
+    await send(second);
+    await expect(send(third)).rejects.toBe("No space left on device (os error 28)");
+    // After a failure nothing is known to be held: the whole state again.
+    await send(third);
+    expect(sent).toEqual([
+      { base: 0, changes: [["set", [], first]] },
+      { base: 7, changes: [["set", ["editorFontSize"], 17]] },
+      { base: 8, changes: [["set", ["editorFontSize"], 18]] },
+      { base: 0, changes: [["set", [], third]] },
+    ]);
+  });
+
+  it("sends the whole state at once when the store no longer holds the base", async () => {
+    const { send, sent } = fakeStore([() => 3, () => Promise.reject(stateBaseGone), () => 4]);
+    await send({ a: 1 });
+    await send({ a: 2 });
+    expect(sent.map((s) => s.base)).toEqual([0, 3, 0]);
+    expect(sent[2].changes).toEqual([["set", [], { a: 2 }]]);
+  });
+
+  it("sends one save at a time, each on the one before", async () => {
+    let release = () => {};
+    const { send, sent } = fakeStore([
+      () => new Promise((done) => (release = () => done(5))),
+      () => 6,
+    ]);
+    const saves = [send({ a: 1 }), send({ a: 2 })];
+    await new Promise((done) => setTimeout(done, 10));
+    expect(sent).toHaveLength(1);
+    release();
+    await Promise.all(saves);
+    expect(sent.map((s) => s.base)).toEqual([0, 5]);
+  });
+});
