@@ -6,7 +6,10 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { isRunning, processTree } from "./processes.mjs";
 
-export const buildDir = resolve(import.meta.dirname, "../../build");
+/** The build under test: this checkout's, or another one's given by TESSIVAR_BUILD. */
+export const buildDir = resolve(
+  process.env.TESSIVAR_BUILD ?? join(import.meta.dirname, "../../build"),
+);
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
 export const appPath = join(buildDir, "tessivar");
 export const clipboardOwnerPath = join(buildDir, "tests/e2e/clipboard-owner");
@@ -232,6 +235,8 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         "click",
         "3",
       ]),
+    /** Where the page's top left corner is on the screen, in X pixels. */
+    screenOrigin: () => viewOrigin(),
     /**
      * Presses the primary button over the element a selector finds, at the fractions `at` of its
      * width and height (its middle unless given), and releases it `holdMs` later, through the X
