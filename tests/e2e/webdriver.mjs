@@ -60,6 +60,13 @@ export async function waitUntil(check, timeoutMs, what) {
   }
 }
 
+/** Runs an xdotool input command with the application's window focused. */
+function xdotoolInWindow(command, argument) {
+  const window = applicationWindow();
+  execFileSync("xdotool", ["windowfocus", "--sync", window]);
+  execFileSync("xdotool", [command, argument]);
+}
+
 /**
  * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
  * HOME or in `home` (which the session then leaves in place), with the system's handler for web
@@ -219,11 +226,9 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         },
       ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
-    pressKeys: (combination) => {
-      const window = applicationWindow();
-      execFileSync("xdotool", ["windowfocus", "--sync", window]);
-      execFileSync("xdotool", ["key", combination]);
-    },
+    pressKeys: (combination) => xdotoolInWindow("key", combination),
+    /** Types the text in the window key by key, as the keyboard would. */
+    typeKeys: (text) => xdotoolInWindow("type", text),
     /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
     rightClickAt: (x, y) =>
       execFileSync("xdotool", [
@@ -279,7 +284,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
 }
 
 /** The X window id of the application's window. */
-const applicationWindow = () =>
+export const applicationWindow = () =>
   execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
     .toString()
     .trim()
@@ -295,10 +300,14 @@ export async function startOnStartPage(options) {
 
 /**
  * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
- * the window's own paste command.
+ * the window's own paste command. `textTarget` offers the text under that X target alone.
  */
-export async function ownClipboard({ text, png }) {
-  const args = [...(text === undefined ? [] : ["--text", text]), ...(png ? ["--png", png] : [])];
+export async function ownClipboard({ text, textTarget, png }) {
+  const args = [
+    ...(text === undefined ? [] : ["--text", text]),
+    ...(textTarget ? ["--text-target", textTarget] : []),
+    ...(png ? ["--png", png] : []),
+  ];
   const owner = spawn(clipboardOwnerPath, args, { stdio: ["ignore", "pipe", "inherit"] });
   await new Promise((done, fail) => {
     owner.once("error", fail);

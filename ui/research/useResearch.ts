@@ -3,7 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { ForceGraphMethods } from "react-force-graph-2d";
 import { openAddress } from "../common/openAddress";
 import { createCaseLawClient, type CaseLawClient, type ClientOptions } from "./caseLawClient";
-import { fieldText, type CaseRecord } from "./caseRecord";
+import { fieldPlainText, fieldText, type CaseRecord } from "./caseRecord";
 import { caseSourceOf, type CaseSource } from "./caseSource";
 import {
   buildCitationGraph,
@@ -182,7 +182,7 @@ export function useResearch(
     setTimeout(fitGraph, fitDelayMs);
   }, [fitGraph]);
 
-  const celex = fieldText(caseRecord, "celex");
+  const celex = fieldPlainText(caseRecord, "celex");
   const nodeCount = layout.nodes.length;
   // Showing the panel again draws a new component at its initial view, so that is fitted too.
   useEffect(() => {
