@@ -77,7 +77,11 @@ function lookupIn(client: CaseLawClient, source: CaseSource) {
   return source === "rechtspraak" ? client.fetchRechtspraakVerdict : client.fetchEurLexJudgment;
 }
 
-export function useResearch(researchPanelWidth: number, clientOptions?: ClientOptions) {
+export function useResearch(
+  researchPanelWidth: number,
+  researchPanelOpen: boolean,
+  clientOptions?: ClientOptions,
+) {
   const [client] = useState(() => createCaseLawClient(clientOptions));
 
   const [searchQuery, setSearchQuery] = useState("");
@@ -180,15 +184,16 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
 
   const celex = fieldPlainText(caseRecord, "celex");
   const nodeCount = layout.nodes.length;
+  // Showing the panel again draws a new component at its initial view, so that is fitted too.
   useEffect(() => {
-    if (caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
+    if (!researchPanelOpen || caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
     const timer = setTimeout(() => {
       const handle = graph.current;
       if (handle.methods) fitGraph();
       else if (handle.boxDrawn) handle.fitWhenReady = true;
     }, fitDelayMs);
     return () => clearTimeout(timer);
-  }, [celex, caseSource, researchPanelWidth, nodeCount, fitGraph]);
+  }, [celex, caseSource, researchPanelWidth, researchPanelOpen, nodeCount, fitGraph]);
 
   const research: ResearchView = useStableRecord({
     searchQuery,
