@@ -3,7 +3,7 @@ import type { ReactNode } from "react";
 /** Takes all remaining width and may shrink to nothing; holds the save notice at its top. */
 export function CentreColumn({ children }: { children?: ReactNode }) {
   return (
-    <div className="relative flex min-h-0 min-w-0 flex-1 flex-row border-r border-[var(--tv-border)] bg-white">
+    <div className="flex min-h-0 min-w-0 flex-1 flex-row border-r border-[var(--tv-border)] bg-white relative">
       {children}
     </div>
   );

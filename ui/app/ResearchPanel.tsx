@@ -8,10 +8,13 @@ interface ResearchPanelProps {
   children?: ReactNode;
 }
 
-/** The resize handle and the panel; its header is a window drag region except for the hide button. */
+/**
+ * The resize handle and the panel; its header is a window drag region except for the hide button.
+ * Positioned like the centre column before it, so that column's overflow never covers the handle.
+ */
 export function ResearchPanel({ panel, children }: ResearchPanelProps) {
   return (
-    <div className="flex shrink-0">
+    <div className="flex shrink-0 relative">
       <div
         aria-hidden="true"
         onMouseDown={panel.startResearchPanelResize}
