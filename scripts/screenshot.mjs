@@ -5,8 +5,10 @@ import { dirname, join, resolve } from "node:path";
 import { caseAnswers, mainCelex } from "../tests/e2e/caseRecords.mjs";
 import { startCaseService } from "../tests/e2e/caseService.mjs";
 import { textPdf } from "../tests/e2e/fixtures/pdfs.mjs";
+import { rgbPng } from "../tests/e2e/fixtures/png.mjs";
+import { captureScreen } from "../tests/e2e/screen.mjs";
 import { oneNoteWorkspace, seededHome } from "../tests/e2e/seed.mjs";
-import { openApp } from "../tests/e2e/webdriver.mjs";
+import { applicationWindow, openApp, sleep } from "../tests/e2e/webdriver.mjs";
 
 const output = resolve(process.argv[2] ?? "docs/screenshot.png");
 
@@ -43,6 +45,15 @@ const sampleHome = () =>
     { "uploads/Judgment C-1-18.pdf": textPdf(3) },
   );
 
+/** The captured window as a PNG. */
+function windowPng({ width, height, pixel }) {
+  const row = 1 + width * 3;
+  const rows = Buffer.alloc(row * height);
+  for (let y = 0; y < height; y += 1)
+    for (let x = 0; x < width; x += 1) rows.set(pixel(x, y), y * row + 1 + x * 3);
+  return rgbPng(width, height, rows, 9);
+}
+
 const home = sampleHome();
 const service = await startCaseService(caseAnswers());
 const app = await openApp(home.home, { args: service.harnessArgs });
@@ -61,8 +72,10 @@ try {
     `return document.querySelector('.tessivar-right-panel h2')?.textContent === '${mainCelex}'`,
   );
   await app.run(`document.activeElement?.blur(); getSelection().removeAllRanges(); return null;`);
+  // The caret and the last frames settle before the whole window, menu bar included, is read.
+  await sleep(500);
   mkdirSync(dirname(output), { recursive: true });
-  writeFileSync(output, Buffer.from(await app.screenshot(), "base64"));
+  writeFileSync(output, windowPng(captureScreen(applicationWindow())));
   console.log(`wrote ${output}`);
 } finally {
   await app.close();

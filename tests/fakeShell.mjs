@@ -31,6 +31,7 @@ export function installFakeShell(
   };
   window.__SHELL_BRIDGE__ = {
     invoke,
+    invokeBlob: invoke,
     // Arguments the page encoded itself, in UTF-8 parts: recorded as the JSON value they make.
     async invokeEncoded(name, parts, options) {
       const chunks = [];

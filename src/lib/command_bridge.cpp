@@ -50,6 +50,11 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
     if (!path) return std::unexpected(path.error());
     return read_local_pdf_base64(*path);
   }
+  if (name == "read_local_pdf_bytes") {
+    const auto path = read.text("path");
+    if (!path) return std::unexpected(path.error());
+    return read_local_pdf_bytes(*path);
+  }
   return std::nullopt;
 }
 

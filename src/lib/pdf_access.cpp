@@ -64,9 +64,26 @@ shell::Reply encode_file(const std::filesystem::path& path) {
   return nlohmann::json(std::move(text));
 }
 
-}  // namespace
+// The file's bytes as they are, for the page's own read.
+shell::Reply read_file_bytes(const std::filesystem::path& path) {
+  auto file = open_file(path, O_RDONLY);
+  if (!file) return std::unexpected(file.error());
+  struct stat info {};
+  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
+  std::vector<char> piece(1 << 20);
+  nlohmann::json::binary_t bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  for (;;) {
+    const auto got = read_full(file->get(), piece);
+    if (!got) return std::unexpected(got.error());
+    bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(*got));
+    if (*got < piece.size()) break;
+  }
+  return nlohmann::json::binary(std::move(bytes));
+}
 
-shell::Reply read_local_pdf_base64(const std::string& path) {
+// The canonical path of a stored file, or the answer that refuses it.
+std::expected<std::filesystem::path, std::string> stored_file(const std::string& path) {
   const std::filesystem::path trimmed(trim_unicode_white_space(path));
   if (trimmed.empty()) return std::unexpected("Empty path");
   if (!is_regular_file_at(trimmed)) return std::unexpected("PDF file not found");
@@ -83,7 +100,21 @@ shell::Reply read_local_pdf_base64(const std::string& path) {
   if (!lies_inside(canonical_file, canonical_uploads)) {
     return std::unexpected("PDF must be inside Tessivar uploads");
   }
-  return encode_file(canonical_file);
+  return canonical_file;
+}
+
+}  // namespace
+
+shell::Reply read_local_pdf_base64(const std::string& path) {
+  const auto file = stored_file(path);
+  if (!file) return std::unexpected(file.error());
+  return encode_file(*file);
+}
+
+shell::Reply read_local_pdf_bytes(const std::string& path) {
+  const auto file = stored_file(path);
+  if (!file) return std::unexpected(file.error());
+  return read_file_bytes(*file);
 }
 
 }  // namespace tessivar

@@ -12,28 +12,36 @@ constexpr const char* refusal = "calls are accepted only from the application's 
 
 // Answers the page's call, on the main loop. A call whose page is gone is answered all the same:
 // WebKit drops what its page no longer waits for.
-void deliver(Runtime& runtime, std::uint64_t id, std::expected<std::string, std::string> wire) {
+void deliver(Runtime& runtime, std::uint64_t id, std::expected<std::string, std::string> wire,
+             bool bytes) {
   const auto found = runtime.pending_calls.find(id);
   if (found == runtime.pending_calls.end()) return;
   const PendingCall pending = std::move(found->second);
   runtime.pending_calls.erase(found);
   if (!wire) return finish_with_text(pending.request.get(), SOUP_STATUS_BAD_REQUEST, wire.error());
+  if (bytes)
+    return finish_with_text(pending.request.get(), SOUP_STATUS_OK, std::move(*wire),
+                            "application/octet-stream");
   finish_with_text(pending.request.get(), SOUP_STATUS_OK, std::move(*wire));
 }
 
 // The one answer of a call, from whatever thread: it is encoded there, then delivered on the
 // main loop while the loop runs; an answer that comes after the loop has ended is dropped. The
 // request and its body stay in the main loop's table until then.
-Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, BodyPieces body) {
+// A call that asks for bytes ("X-Shell-Answer: bytes") gets a binary answer as it is, so that
+// the page can take it as a Blob without decoding anything on its thread.
+Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, BodyPieces body,
+                         bool bytes) {
   const std::uint64_t id = runtime.next_call++;
   runtime.pending_calls.emplace(id, PendingCall{retain(request), std::move(body)});
   auto answered = std::make_shared<std::atomic_flag>();
   Runtime* target = &runtime;
   const MainPost post = runtime.main_post;
-  return [target, post, id, answered](Reply answer) {
+  return [target, post, id, answered, bytes](Reply answer) {
     if (answered->test_and_set()) return;
-    auto wire = std::make_shared<std::expected<std::string, std::string>>(encode_answer(answer));
-    post.post([target, id, wire] { deliver(*target, id, std::move(*wire)); });
+    auto wire = std::make_shared<std::expected<std::string, std::string>>(
+        bytes ? encode_bytes_answer(answer) : encode_answer(answer));
+    post.post([target, id, wire, bytes] { deliver(*target, id, std::move(*wire), bytes); });
   };
 }
 
@@ -217,7 +225,8 @@ void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
                                                    "application/octet-stream") == TRUE,
                 runtime.uploads.limits().max_call_bytes - ahead};
   for (const auto& piece : pieces) body.streams.push_back(piece.get());
-  Responder respond = make_responder(runtime, request, std::move(pieces));
+  const bool bytes = soup_message_headers_header_equals(headers, "X-Shell-Answer", "bytes") == TRUE;
+  Responder respond = make_responder(runtime, request, std::move(pieces), bytes);
   // Copies of a responder share its one answer, so a failure below never answers twice.
   const Responder fail = respond;
   try {

@@ -85,12 +85,13 @@ GtkWidget* make_view(Runtime& runtime, WebKitUserContentManager* manager) {
                                  runtime.options.automation ? TRUE : FALSE, nullptr));
 }
 
-void set_window_icon(GtkWindow* window, const RgbaIcon& icon) {
+// Every window of the application carries it: the main window, dialogs and message boxes.
+void set_default_window_icon(const RgbaIcon& icon) {
   if (icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
   GBytesPtr bytes(g_bytes_new_static(icon.rgba.data(), icon.rgba.size()));
   GObjectPtr<GdkPixbuf> pixbuf(gdk_pixbuf_new_from_bytes(bytes.get(), GDK_COLORSPACE_RGB, TRUE, 8,
                                                          icon.width, icon.height, icon.width * 4));
-  gtk_window_set_icon(window, pixbuf.get());
+  gtk_window_set_default_icon(pixbuf.get());
 }
 
 void apply_window_config(GtkWindow* window, const WindowConfig& config, int extra_height) {
@@ -206,6 +207,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
                      G_CALLBACK(on_automation_started), &runtime);
   }
 
+  set_default_window_icon(runtime.context.default_window_icon);
   runtime.window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   g_signal_connect(runtime.window, "delete-event", G_CALLBACK(on_delete), &runtime);
   g_signal_connect(runtime.window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
@@ -240,7 +242,6 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   int menu_height = 0;
   gtk_widget_get_preferred_height(menu_bar, nullptr, &menu_height);
   apply_window_config(runtime.window, runtime.context.window, menu_height);
-  set_window_icon(runtime.window, runtime.context.default_window_icon);
 
   if (runtime.context.window.visible) gtk_widget_show_all(GTK_WIDGET(runtime.window));
   gtk_widget_grab_focus(GTK_WIDGET(runtime.view));

@@ -21,6 +21,10 @@ void show_about(Runtime& runtime) {
   gtk_about_dialog_set_program_name(GTK_ABOUT_DIALOG(about),
                                     runtime.context.identity.product_name.c_str());
   gtk_about_dialog_set_version(GTK_ABOUT_DIALOG(about), runtime.context.identity.version.c_str());
+  // The installed icon in its larger sizes; otherwise the dialog shows the default window icon.
+  const char* icon = runtime.context.identity.identifier.c_str();
+  if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), icon))
+    gtk_about_dialog_set_logo_icon_name(GTK_ABOUT_DIALOG(about), icon);
   g_signal_connect(about, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(about);
 }
@@ -43,6 +47,12 @@ void toggle_maximized(Runtime& runtime) {
 
 GtkWidget* menu(Runtime& runtime, GtkAccelGroup* accelerators, const char* title,
                 std::initializer_list<Item> items) {
+  // A menu without items is shown insensitive and opens nothing, as the desktop shows one.
+  if (items.size() == 0) {
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(title);
+    gtk_widget_set_sensitive(top, FALSE);
+    return top;
+  }
   GtkWidget* submenu = gtk_menu_new();
   gtk_menu_set_accel_group(GTK_MENU(submenu), accelerators);
   for (const Item& item : items) {

@@ -69,4 +69,11 @@ std::expected<std::string, std::string> encode_answer(const Reply& answer) {
   return "j" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::expected<std::string, std::string> encode_bytes_answer(const Reply& answer) {
+  if (!answer) return std::unexpected(answer.error());
+  if (!answer->is_binary()) return std::unexpected("the command's answer is not bytes");
+  const auto& bytes = answer->get_binary();
+  return std::string(bytes.begin(), bytes.end());
+}
+
 }  // namespace shell

@@ -39,4 +39,8 @@ inline constexpr std::size_t max_answer_depth = 10000;
 // serialised on the main loop.
 std::expected<std::string, std::string> encode_answer(const Reply& answer);
 
+// The answer of a call that asked for bytes: a binary value's bytes as they are, with no mark
+// before them; any other value is refused with an error.
+std::expected<std::string, std::string> encode_bytes_answer(const Reply& answer);
+
 }  // namespace shell

@@ -1,14 +1,16 @@
 // Keystroke benchmark: in the real window, the time from a key press in a note to the next frame
-// after the editor has handled it and saved the body, over 200 keystrokes, for a small note, for
-// a note holding 10 MB of pasted images in a workspace of 40 notes and for a note holding 900
-// label spans; beside the same keystrokes in a bare content-editable element with no handlers in
-// the same window (the floor). Run after a build, under a display:
+// after the editor has handled it and saved the body (the page's figure), and from a key sent
+// through X to the first changed pixels of the editor, for a small note in workspaces of 10, 1,000
+// and 10,000 notes, for a note holding 10 MB of pasted images in a workspace of 40 notes and for a
+// note holding 900 label spans; beside the same keystrokes in a bare content-editable element with
+// no handlers in the same window (the floor). Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/keystroke.mjs [keystrokes]
 import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { noisePng } from "../e2e/fixtures/png.mjs";
 import { startSession, temporaryHome } from "../e2e/webdriver.mjs";
+import { keyToPixel } from "./keyToPixel.mjs";
 
 const keystrokes = Number(process.argv[2] ?? 200);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -80,6 +82,7 @@ async function measure(name, noteCount, body) {
     await app.waitFor("return document.querySelector('.editor-area') !== null", 60000);
     await app.run(probe);
     const editor = await typeInto(app, ".editor-area");
+    const editorPixels = await keyToPixel(app, ".editor-area", 30);
     // The floor: the same body in a bare element over the page, no handlers of the application's.
     await app.run(
       `const bare = document.createElement("div");
@@ -91,9 +94,11 @@ async function measure(name, noteCount, body) {
        return null;`,
     );
     const floor = await typeInto(app, "#bare");
+    const floorPixels = await keyToPixel(app, "#bare", 30);
     console.log(
       `${name}: key to frame ${editor.frame.toFixed(1)} ms (floor ${floor.frame.toFixed(1)} ms, ratio ${(editor.frame / floor.frame).toFixed(2)}); ` +
-        `input handling ${editor.handling.toFixed(1)} ms (floor ${floor.handling.toFixed(1)} ms)`,
+        `input handling ${editor.handling.toFixed(1)} ms (floor ${floor.handling.toFixed(1)} ms); ` +
+        `key to pixel through X ${editorPixels.toFixed(1)} ms (floor ${floorPixels.toFixed(1)} ms, ratio ${(editorPixels / floorPixels).toFixed(2)})`,
     );
   } finally {
     await app.close();
@@ -119,6 +124,11 @@ const labelBody =
   ).join("") + "<p>End.</p>";
 
 console.log(`${keystrokes} keystrokes each; images body ${(imageBody.length / 1e6).toFixed(1)} MB`);
-await measure("(a) small note", 1, "<p>A small note.</p>");
+for (const notes of [10, 1000, 10000])
+  await measure(
+    `(a) small note, ${notes.toLocaleString("en")} notes`,
+    notes,
+    "<p>A small note.</p>",
+  );
 await measure("(b) 10 MB of images, 40 notes", 40, imageBody);
 await measure("(c) 900 label spans, nested ones among them", 1, labelBody);

@@ -16,6 +16,7 @@ import { extname, join, normalize, resolve } from "node:path";
 import { textPdf } from "../e2e/fixtures/pdfs.mjs";
 import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
 import { processTree } from "../e2e/processes.mjs";
+import { stallProbe } from "./pageStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 
 const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
@@ -44,7 +45,9 @@ function applicationPid(home) {
 // Installed in the application's page before the click: notes, per animation frame, when each
 // stage first shows. (The shell's calls are fetches to its own scheme, which the page's resource
 // timing does not list, so they are not seen from here.)
-const stageProbe = `
+const stageProbe = (pages) => `
+  ${stallProbe}
+  window.__stall.start();
   const started = performance.now();
   const marks = {};
   const calls = [];
@@ -62,20 +65,22 @@ const stageProbe = `
     places: () => document.querySelector("[data-page-slot]") !== null,
     firstCanvas: () => document.querySelector('[data-page-slot="1"] canvas') !== null,
     firstPage: () => drawn(1),
-    lastPage: () => window.__benchmark.scrolled !== undefined && drawn(${pageCount}),
+    lastPage: () => window.__benchmark.scrolled !== undefined && drawn(${pages}),
   };
   const watch = () => {
     for (const [name, shown] of Object.entries(stages))
       if (!(name in marks) && shown()) {
         marks[name] = performance.now() - started;
-        if (name === "firstPage")
+        if (name === "firstPage") {
           window.__benchmark.canvases = document.querySelectorAll("[data-page-slot] canvas").length;
+          window.__stall.stop().then((longest) => (window.__benchmark.stall = longest));
+        }
       }
     if (!("lastPage" in marks)) requestAnimationFrame(watch);
   };
   requestAnimationFrame(watch);`;
 
-async function measureApplication(file, withLargeRead) {
+async function measureApplication(file, withLargeRead, pages = pageCount) {
   const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
   const answer = join(folder, "answer.json");
   writeFileSync(answer, JSON.stringify(file));
@@ -84,10 +89,11 @@ async function measureApplication(file, withLargeRead) {
   try {
     await sleep(settleMs);
     const idlePss = pssKiB(applicationPid(home.home));
-    await app.run(`${stageProbe}
+    await app.run(`${stageProbe(pages)}
       [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX").click();`);
     const marks = () => app.run("return window.__benchmark.marks;");
     await waitUntil(async () => "firstPage" in (await marks()), 60000, "the first page");
+    const stall = await app.waitFor("return window.__benchmark.stall ?? null");
     const box = await app.run(`
       const area = document.querySelector(".react-pdf__Document").parentElement;
       const canvas = document.querySelector('[data-page-slot="1"] canvas');
@@ -108,6 +114,7 @@ async function measureApplication(file, withLargeRead) {
     await sleep(settleMs);
     const pss = pssKiB(applicationPid(home.home));
     const result = {
+      stall,
       firstPage: stages.firstPage,
       lastPage: stages.lastPage - scrolled,
       idlePss,
@@ -132,21 +139,31 @@ async function timeLargeRead(app, home) {
   const started = performance.now();
   readFileSync(big);
   const raw = performance.now() - started;
-  const timed = await app.run(`
-    const bridge = window.__SHELL_BRIDGE__;
-    const path = ${JSON.stringify(big)};
+  // In steps, each well inside the driver's time limit for one script.
+  const path = JSON.stringify(big);
+  const base64 = await app.run(`
+    const started = performance.now();
+    window.__base64 = await window.__SHELL_BRIDGE__.invoke("read_local_pdf_base64", { path: ${path} });
+    return performance.now() - started;`);
+  const decoding = await app.run(`
+    const text = window.__base64;
     let started = performance.now();
-    const text = await bridge.invoke("read_local_pdf_base64", { path });
-    const read = performance.now() - started;
-    started = performance.now();
     const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : null;
     const native = performance.now() - started;
     started = performance.now();
     const binary = atob(text);
     const loop = new Uint8Array(binary.length);
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
-    const fallback = performance.now() - started;
-    return { read, native: bytes ? native : null, fallback, size: loop.length };`);
+    window.__base64 = undefined;
+    return { native: bytes ? native : null, fallback: performance.now() - started };`);
+  const blob = await app.run(`
+    ${stallProbe}
+    window.__stall.start();
+    const started = performance.now();
+    const blob = await window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", { path: ${path} });
+    const read = performance.now() - started;
+    return { read, stall: await window.__stall.stop(), size: blob.size };`);
+  const timed = { read: base64, ...decoding, blobRead: blob.read, blobStall: blob.stall };
   return { raw, ...timed };
 }
 
@@ -197,6 +214,7 @@ function serveReference(file) {
     let served;
     if (path === "/") served = referencePage;
     else if (path === "/document.pdf") served = file;
+    else if (path === "/pageStall.mjs") served = join(import.meta.dirname, "pageStall.mjs");
     else if (path.startsWith("/pdfjs/")) served = join(pdfjsDist, normalize(path.slice(7)));
     try {
       const body = readFileSync(served);
@@ -227,7 +245,7 @@ function serveReference(file) {
   };
 }
 
-async function measureReference(file, box) {
+async function measureReference(file, box, pages = pageCount) {
   const reference = serveReference(file);
   await new Promise((done) => reference.server.listen(0, "127.0.0.1", done));
   const home = mkdtempSync(join(tmpdir(), "tessivar-reference-"));
@@ -245,10 +263,11 @@ async function measureReference(file, box) {
     const first = await reference.nextReport();
     reference.release("scroll");
     const last = await reference.nextReport();
-    if (last.pageCount !== pageCount) throw new Error(`the reference saw ${last.pageCount} pages`);
+    if (last.pageCount !== pages) throw new Error(`the reference saw ${last.pageCount} pages`);
     await sleep(settleMs);
     const pss = pssKiB(window.pid);
     return {
+      stall: first.stall,
       firstPage: first.firstPage,
       lastPage: last.lastPage,
       idlePss,
@@ -275,6 +294,9 @@ const ratio = (a, b) => (a / b).toFixed(2);
 const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
 const ours = [];
 const references = [];
+const large = [];
+const largePages = 20;
+const largeMiB = 60;
 try {
   const dossier = join(folder, "dossier.pdf");
   writeFileSync(dossier, textPdf(pageCount));
@@ -283,11 +305,19 @@ try {
     ours.push(result);
     references.push(await measureReference(dossier, result.box));
   }
+  // A file of 60 MB: a few pages and a long comment, so the bytes dominate.
+  const heavy = join(folder, "heavy.pdf");
+  writeFileSync(heavy, textPdf(largePages, { padding: largeMiB * 1024 * 1024 }));
+  for (let run = 0; run < runs; ++run) {
+    const panel = await measureApplication(heavy, false, largePages);
+    large.push({ panel, reference: await measureReference(heavy, panel.box, largePages) });
+  }
 } finally {
   rmSync(folder, { recursive: true, force: true });
 }
 
 const figures = [
+  ["longest page stall, to page 1", "stall", ms],
   ["first page drawn", "firstPage", ms],
   ["last page drawn after scrolling", "lastPage", ms],
   ["PSS idle, before the document", "idlePss", mib],
@@ -318,9 +348,24 @@ for (const [index, result] of ours.entries()) {
   console.log(`run ${index + 1}: panel ${stages} (${result.canvases} canvases); ${calls}`);
   console.log(`       reference ${referenceStages}`);
 }
+console.log(`${largeMiB} MB PDF of ${largePages} pages, ${runs} runs each, medians`);
+for (const [label, key] of [
+  ["longest page stall, to page 1", "stall"],
+  ["first page drawn", "firstPage"],
+]) {
+  const a = median(large.map((result) => result.panel[key]));
+  const b = median(large.map((result) => result.reference[key]));
+  console.log(
+    `${label.padEnd(34)}${ms(a).padStart(11)}${ms(b).padStart(11)}${ratio(a, b).padStart(8)}`,
+  );
+}
 const timed = ours.at(-1).largeRead;
 console.log(
   `50 MB file: raw read ${ms(timed.raw)}; read through the shell ${ms(timed.read)}; decoding ` +
     `${timed.native === null ? "(no native decoder)" : `native ${ms(timed.native)}`}, ` +
     `atob loop ${ms(timed.fallback)}`,
+);
+console.log(
+  `50 MB file as bytes (read_local_pdf_bytes, a Blob): ${ms(timed.blobRead)}, ` +
+    `${ratio(timed.blobRead, timed.raw)}× the raw read; longest page stall ${ms(timed.blobStall)}`,
 );

@@ -1,12 +1,21 @@
 // Case-law lookup benchmark: time from Enter in the research panel's search field to the EUR-Lex
 // view drawn with its citation graph, for a record with 45 citations and 300 KB of judgment text,
 // first from the stand-in service and then from the cache; beside a plain HTTPS GET of the same
-// record by Node in the same run (the floor). Run after a build, under a display:
+// record by Node in the same run (the floor). Then "Full judgment text" opened on 5 MB of text:
+// the time until it shows and the page thread's longest stall, beside the same text put in a
+// plain <pre> of the panel's width in the same window. Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/research.mjs [runs]
 import { Agent } from "node:https";
-import { caseAnswers, heavyCelex, mainCelex } from "../e2e/caseRecords.mjs";
+import {
+  caseAnswers,
+  heavyCelex,
+  largeText,
+  largeTextCelex,
+  mainCelex,
+} from "../e2e/caseRecords.mjs";
 import { startCaseService } from "../e2e/caseService.mjs";
 import { startOnStartPage } from "../e2e/webdriver.mjs";
+import { stallProbe } from "./pageStall.mjs";
 
 const runs = Number(process.argv[2] ?? 5);
 const frameMs = 1000 / 60;
@@ -96,6 +105,46 @@ async function timedLookup(app, celex) {
   return app.run("return await window.__lookupTime");
 }
 
+// Shows a text, by `show` (a function body), and resolves with the time until the first frame
+// after `shown` (an expression) holds, and the longest stall from the start until then.
+const timedShowing = (show, shown) => `
+  ${stallProbe}
+  window.__stall.start();
+  const started = performance.now();
+  ${show}
+  await new Promise(function wait(done) {
+    requestAnimationFrame(() => (${shown} ? requestAnimationFrame(done) : wait(done)));
+  });
+  const showing = performance.now() - started;
+  return { showing, stall: await window.__stall.stop() };`;
+
+async function timedFullText(app) {
+  await app.run(`
+    const button = [...document.querySelectorAll(".tessivar-right-panel button")]
+      .find((b) => b.textContent === "Full judgment text");
+    if (button.nextElementSibling) button.click();
+    return null;`);
+  const panel = await app.run(
+    timedShowing(
+      `[...document.querySelectorAll(".tessivar-right-panel button")]
+         .find((b) => b.textContent === "Full judgment text").click();`,
+      `document.querySelector(".tessivar-right-panel p.mt-2.whitespace-pre-wrap")?.textContent.length > 0`,
+    ),
+  );
+  const plain = await app.run(
+    timedShowing(
+      `const pre = document.createElement("pre");
+       pre.id = "plain-text";
+       pre.style.cssText = "position:fixed;top:0;right:0;width:380px;height:100vh;overflow:auto;margin:0;background:white;z-index:1000";
+       pre.textContent = window.__largeText;
+       document.body.append(pre);`,
+      `document.getElementById("plain-text") !== null`,
+    ),
+  );
+  await app.run(`document.getElementById("plain-text").remove(); return null;`);
+  return { panel, plain };
+}
+
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const ms = (value) => `${value.toFixed(1)} ms`;
 
@@ -111,6 +160,10 @@ try {
     await timedLookup(app, mainCelex);
     cached.push(await timedLookup(app, heavyCelex));
   }
+  const fullTexts = [];
+  await app.run("window.__largeText = arguments[0]; return null;", largeText);
+  await timedLookup(app, largeTextCelex);
+  for (let run = 0; run < runs; run += 1) fullTexts.push(await timedFullText(app));
   const floor = async (agent) => {
     const times = [];
     for (let run = 0; run < runs; run += 1) {
@@ -156,6 +209,14 @@ try {
   console.log(
     `floor, Node HTTPS GET + JSON.parse: ${ms(floorWarm)} on a kept connection, ` +
       `${ms(floorCold)} on a new one`,
+  );
+  const showing = (key, figure) => median(fullTexts.map((run) => run[key][figure]));
+  console.log(
+    `"Full judgment text" on ${(largeText.length / 1024 / 1024).toFixed(1)} MB, the panel then a ` +
+      `plain <pre>: shown after ${ms(showing("panel", "showing"))} and ` +
+      `${ms(showing("plain", "showing"))} (ratio ${(showing("panel", "showing") / showing("plain", "showing")).toFixed(2)}); ` +
+      `longest page stall ${ms(showing("panel", "stall"))} and ${ms(showing("plain", "stall"))} ` +
+      `(ratio ${(showing("panel", "stall") / showing("plain", "stall")).toFixed(2)})`,
   );
   report("uncached", uncached, 2 * floorWarm + frameMs);
   stagesReport("uncached", uncached);

@@ -13,11 +13,13 @@ import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
 import { processTree } from "../e2e/processes.mjs";
+import { firstFrame, noteArea } from "./firstFrame.mjs";
 import { chromiumFlags } from "../browser/chromiumFlags.mjs";
 import { fakeShellScript } from "../fakeShell.mjs";
 
 const root = resolve(import.meta.dirname, "../..");
 const harness = join(root, "build/tests/e2e/tessivar-harness");
+const shipped = join(root, "build/tessivar");
 const bareWindow = join(root, "build/tests/benchmarks/bare_window");
 const dist = join(root, "build/ui/dist");
 const args = process.argv.slice(2);
@@ -265,6 +267,13 @@ const subjects = [
   { name: "Chromium --app", results: [] },
 ];
 const [floor, ours, chromium] = subjects;
+const pixels = { ours: [], floor: [] };
+const notePage = join(scratch, "note.html");
+if (withNote)
+  writeFileSync(
+    notePage,
+    `<!doctype html><html><body style="margin:0"><h1>${state.notes[0].title}</h1>${state.notes[0].bodyHtml}</body></html>`,
+  );
 try {
   for (let run = 0; run < runs; ++run) {
     const env = { GSETTINGS_BACKEND: "memory" };
@@ -275,6 +284,19 @@ try {
         HOME: seededHome(scratch),
       }),
     );
+    if (withNote) {
+      // As the user sees it: the shipped executable and the bare window showing the same body,
+      // each to the first frame whose pixels show the note.
+      pixels.floor.push(
+        await firstFrame(
+          bareWindow,
+          [`file://${notePage}`],
+          { HOME: seededHome(scratch) },
+          noteArea.floor,
+        ),
+      );
+      pixels.ours.push(await firstFrame(shipped, [], { HOME: seededHome(scratch) }, noteArea.ours));
+    }
     requested.clear();
     chromium.results.push(
       await measure(
@@ -337,6 +359,14 @@ for (const [label, base] of [
     `${label.padEnd(28)}${pad(ratio(ours.startupMs, base.startupMs), 10)}` +
       present.map((kind) => pad(ratio(ours.pss[kind], base.pss[kind]), 9)).join(""),
   );
+
+if (withNote) {
+  const [oursMs, floorMs] = [median(pixels.ours), median(pixels.floor)];
+  console.log(
+    `first frame in the window's pixels: shipped executable ${oursMs.toFixed(0)} ms, bare window ` +
+      `showing the same body ${floorMs.toFixed(0)} ms, ratio ${ratio(oursMs, floorMs)}`,
+  );
+}
 
 // Where the time goes, in ms from process start (medians): the stage ends, then the time each
 // stage took after the one before it.

@@ -30,19 +30,22 @@ describe("research panel", () => {
   const limits = [
     {
       window: 1400,
+      // the start width, inside the window's bound
+      shown: 420,
       pointerXs: [0, 1400, 1000, 1121, 1119, 479, 481],
       widths: [920, 280, 400, 280, 281, 920, 919],
     },
     {
       window: 500,
+      shown: 320,
       pointerXs: [0, 500, 190, 230, 179, 181],
       widths: [320, 280, 310, 280, 320, 319],
     },
   ];
-  for (const { window, pointerXs, widths } of limits) {
+  for (const { window, shown, pointerXs, widths } of limits) {
     it(`is dragged between its limits in a ${window} px window`, async () => {
       const page = await session.open({ width: window });
-      assert.equal(await panelWidth(page), 420);
+      assert.equal(await panelWidth(page), shown);
       assert.equal(await handleTint(page), "rgba(0, 0, 0, 0)");
       assert.deepEqual(await dragHandleTo(page, pointerXs), widths);
       assert.equal(await handleTint(page), "rgba(74, 122, 245, 0.35)");

@@ -69,6 +69,14 @@ export const heavyJudgment = judgment(heavyCelex, {
   cited_documents: cited(45, 30),
 });
 
+/** A record whose judgment text is 5 MB of paragraphs. */
+export const largeTextCelex = "62021CJ0500";
+const paragraph =
+  "The Court finds that the measure at issue restricts the free movement of goods. ";
+export const largeText = (paragraph.repeat(6) + "\n\n").repeat(
+  Math.ceil((5 * 1024 * 1024) / (paragraph.length * 6 + 2)),
+);
+
 export const failing = {
   notFound: "62000CJ0404",
   notFoundEmpty: "62000CJ0405",
@@ -87,6 +95,7 @@ export function caseAnswers({ slowMs = 1500 } = {}) {
     [eu(chainCelex)]: [{ json: chainJudgment }],
     [eu(chainEndCelex)]: [{ json: chainEnd }],
     [eu(heavyCelex)]: [{ json: heavyJudgment }],
+    [eu(largeTextCelex)]: [{ json: judgment(largeTextCelex, { judgment_text: largeText }) }],
     [`/api/rs/verdict/${verdictEcli}`]: [{ json: verdict }],
     [eu(failing.notFound)]: [{ status: 404, json: { error: "Judgment not found" } }],
     [eu(failing.notFoundEmpty)]: [{ status: 404, body: "" }],

@@ -1,6 +1,8 @@
 // Test helper: owns the desktop clipboard with a text and/or a PNG image until another owner takes
 // it or the process is ended, so real-window tests can paste through the window's own paste.
-//   clipboard-owner [--text TEXT] [--png FILE]
+//   clipboard-owner [--text TEXT] [--text-target TARGET] [--png FILE]
+// The text is offered under GTK's text targets, or with --text-target under that one target
+// alone, as plain X programs offer it (UTF8_STRING, STRING, TEXT).
 // Prints "ready" once it owns the clipboard.
 #include <gtk/gtk.h>
 
@@ -32,10 +34,13 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   gtk_init(&argc, &argv);
   Content content;
+  const char* only_text_target = nullptr;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--text") == 0) {
       content.text = argv[i + 1];
       content.has_text = true;
+    } else if (std::strcmp(argv[i], "--text-target") == 0) {
+      only_text_target = argv[i + 1];
     } else if (std::strcmp(argv[i], "--png") == 0) {
       GError* error = nullptr;
       content.image = gdk_pixbuf_new_from_file(argv[i + 1], &error);
@@ -47,7 +52,10 @@ int main(int argc, char** argv) {
     }
   }
   GtkTargetList* list = gtk_target_list_new(nullptr, 0);
-  if (content.has_text) gtk_target_list_add_text_targets(list, text_target);
+  if (content.has_text && only_text_target)
+    gtk_target_list_add(list, gdk_atom_intern(only_text_target, FALSE), 0, text_target);
+  else if (content.has_text)
+    gtk_target_list_add_text_targets(list, text_target);
   if (content.image) gtk_target_list_add_image_targets(list, image_target, TRUE);
   gint count = 0;
   GtkTargetEntry* entries = gtk_target_table_new_from_list(list, &count);

@@ -103,8 +103,24 @@ describe("notes and the editor in the real window", () => {
       { text: '  one\n    <two> & "three"  \n\n  four' },
       "return document.querySelector('.editor-area').textContent.includes('four')",
     );
-    assert.match(await editorHtml(app), /one<br>  &lt;two&gt; &amp; "three"<br><br>four/);
+    // Pasted at the end of a paragraph, the web view ends the paragraph at the first break.
+    assert.match(
+      await editorHtml(app),
+      /one(<br>|<\/span><\/p>)  &lt;two&gt; &amp; "three"<br><br>four/,
+    );
     assert.equal(await app.run("return document.querySelector('.editor-area two')"), null);
+  });
+
+  test("text offered only under an X text target, as xclip offers it, is pasted", async () => {
+    for (const textTarget of ["UTF8_STRING", "STRING"]) {
+      await caretAtEnd(app);
+      await pasteClipboard(
+        app,
+        { text: `from ${textTarget} <x>`, textTarget },
+        `return document.querySelector('.editor-area').textContent.includes('from ${textTarget}')`,
+      );
+      assert.match(await editorHtml(app), new RegExp(`from ${textTarget} &lt;x&gt;`));
+    }
   });
 
   test("a link is inserted, edited, opened with Ctrl without a popover, and removed", async () => {
@@ -293,6 +309,28 @@ describe("notes and the editor in the real window", () => {
       home.home,
       (state) => state.notes.length === 0 && state.activeNoteId === null,
     );
+  });
+});
+
+describe("a new note's empty body in the real window", () => {
+  const home = temporaryHome();
+  let app;
+  before(async () => {
+    app = await openApp(home.home);
+  });
+  after(async () => {
+    await app.close();
+    home.remove();
+  });
+
+  test("the first line typed after a click into it is inside its paragraph", async () => {
+    await app.click(button("Create a note"));
+    await app.waitFor("return document.querySelector('.editor-area') !== null");
+    await app.click(".editor-area");
+    app.typeKeys("first line");
+    await app.waitFor("return document.querySelector('.editor-area').textContent === 'first line'");
+    assert.equal(await editorHtml(app), "<p>first line</p>");
+    await waitForStored(home.home, (state) => state.notes[0].bodyHtml === "<p>first line</p>");
   });
 });
 

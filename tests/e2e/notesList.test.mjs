@@ -1,31 +1,16 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
-import { seededHome } from "./seed.mjs";
+import { archiveWorkspace, seededHome } from "./seed.mjs";
 import { readStoredState, sleep, startSession, waitForStored } from "./webdriver.mjs";
 
-// 10,000 notes, note i changed i minutes after the first, so the list shows them from 9999 down.
+// 10,000 notes, shown in the list from 9999 down.
 const count = 10000;
-const archive = () => {
-  const notes = Array.from({ length: count }, (_, i) => ({
-    id: `note-${i}`,
-    notebookId: "nb-default",
-    title: `Note ${i}`,
-    bodyHtml: `<p>Body of note ${i}.</p>`,
-    createdAt: "2026-01-01T00:00:00.000Z",
-    updatedAt: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
-  }));
-  return {
-    version: 3,
-    notebooks: [{ id: "nb-default", name: "General" }],
-    notes,
-    activeNotebookId: "nb-default",
+const archive = () =>
+  archiveWorkspace(count, {
+    bodyOf: (i) => `<p>Body of note ${i}.</p>`,
     activeNoteId: "note-5000",
-    uploads: [],
-    customLabels: [],
-    editorFontSize: 16,
-  };
-};
+  });
 
 const list = ".tessivar-left-panel .max-h-\\[35vh\\]";
 // The entries drawn: their titles, and the title drawn under the list's top edge.

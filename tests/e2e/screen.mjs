@@ -1,9 +1,14 @@
-// What the X server shows: the whole screen read with xwd, for checks that the window drew.
+// What the X server shows: the whole screen or one window read with xwd, for checks that the
+// window drew.
 import { execFileSync } from "node:child_process";
 
-/** Reads the screen into { width, height, pixel(x, y) -> [r, g, b] }; 24- or 32-bit TrueColor. */
-export function captureScreen() {
-  const dump = execFileSync("xwd", ["-root", "-silent"], { maxBuffer: 64 * 1024 * 1024 });
+/**
+ * Reads the screen, or the X window of that id, into { width, height, pixel(x, y) -> [r, g, b] };
+ * 24- or 32-bit TrueColor.
+ */
+export function captureScreen(windowId) {
+  const what = windowId === undefined ? ["-root"] : ["-id", windowId];
+  const dump = execFileSync("xwd", [...what, "-silent"], { maxBuffer: 64 * 1024 * 1024 });
   const field = (index) => dump.readUInt32BE(index * 4);
   const [headerSize, width, height, byteOrder, bitsPerPixel, bytesPerLine, colours] = [
     0, 4, 5, 7, 11, 12, 19,

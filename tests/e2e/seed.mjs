@@ -41,3 +41,28 @@ export function seededHome(state, files = {}) {
   writeFileSync(stateFileOf(home.home), JSON.stringify(stored, null, 2));
   return home;
 }
+
+/**
+ * A workspace of `count` notes, note i changed i minutes after the first (so the list shows them
+ * from the last down), with the body `bodyOf(i)`, and `activeNoteId` open.
+ */
+export function archiveWorkspace(count, { bodyOf, activeNoteId }) {
+  const notes = Array.from({ length: count }, (_, i) => ({
+    id: `note-${i}`,
+    notebookId: "nb-default",
+    title: `Note ${i}`,
+    bodyHtml: bodyOf(i),
+    createdAt: "2026-01-01T00:00:00.000Z",
+    updatedAt: new Date(Date.UTC(2026, 0, 1) + i * 60000).toISOString(),
+  }));
+  return {
+    version: 3,
+    notebooks: [{ id: "nb-default", name: "General" }],
+    notes,
+    activeNotebookId: "nb-default",
+    activeNoteId,
+    uploads: [],
+    customLabels: [],
+    editorFontSize: 16,
+  };
+}

@@ -4,6 +4,7 @@ import { mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
+  applicationWindow,
   appPath,
   recordingWebHandler,
   sleep,
@@ -12,6 +13,7 @@ import {
   startSession,
   temporaryHome,
 } from "./webdriver.mjs";
+import { captureScreen, countColour } from "./screen.mjs";
 
 describe("the shipped executable", () => {
   test("opens one window titled with the product name, classed with the identifier", async () => {
@@ -98,6 +100,59 @@ describe("the window's page", () => {
 
   test("alert returns before any message box is closed", async () => {
     assert.equal(await app.run("alert('Saved'); return 'returned';"), "returned");
+  });
+});
+
+describe("the menu bar and the application's icon", () => {
+  let app;
+  let window;
+  before(async () => {
+    app = await startOnStartPage();
+    window = applicationWindow();
+  });
+  after(() => app.close());
+
+  const clickAt = (x, y) =>
+    execFileSync("xdotool", ["mousemove", "--window", window, String(x), String(y), "click", "1"]);
+  const visibleWindows = () =>
+    execFileSync("xdotool", ["search", "--onlyvisible", "--name", ""])
+      .toString()
+      .trim()
+      .split("\n");
+  const iconOf = (id) => execFileSync("xprop", ["-id", id, "_NET_WM_ICON"]).toString();
+
+  test("the About box shows the application's icon, and both windows carry it", async () => {
+    assert.match(iconOf(window), /Icon \(32 x 32\)/);
+    clickAt(40, 12);
+    await sleep(500);
+    clickAt(60, 36);
+    const about = execFileSync(
+      "xdotool",
+      ["search", "--sync", "--name", "^About TessiVar Orvel$"],
+      {
+        timeout: 10000,
+      },
+    )
+      .toString()
+      .trim()
+      .split("\n")[0];
+    try {
+      assert.match(iconOf(about), /Icon \(32 x 32\)/);
+      // Above the name, the logo: the icon's white square, not the small "image missing" sign.
+      await sleep(500);
+      const box = captureScreen(about);
+      assert.ok(countColour({ ...box, height: 46 }, [255, 255, 255], 3) > 500);
+    } finally {
+      execFileSync("xdotool", ["windowclose", about]);
+    }
+  });
+
+  test("the Help menu, which has no items, opens nothing", async () => {
+    await sleep(300);
+    const before = visibleWindows();
+    clickAt(327, 12);
+    await sleep(500);
+    assert.deepEqual(visibleWindows(), before);
   });
 });
 

@@ -6,7 +6,10 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { isRunning, processTree } from "./processes.mjs";
 
-export const buildDir = resolve(import.meta.dirname, "../../build");
+/** The build under test: this checkout's, or another one's given by TESSIVAR_BUILD. */
+export const buildDir = resolve(
+  process.env.TESSIVAR_BUILD ?? join(import.meta.dirname, "../../build"),
+);
 export const harnessPath = join(buildDir, "tests/e2e/tessivar-harness");
 export const appPath = join(buildDir, "tessivar");
 export const clipboardOwnerPath = join(buildDir, "tests/e2e/clipboard-owner");
@@ -55,6 +58,13 @@ export async function waitUntil(check, timeoutMs, what) {
     }
     await sleep(100);
   }
+}
+
+/** Runs an xdotool input command with the application's window focused. */
+function xdotoolInWindow(command, argument) {
+  const window = applicationWindow();
+  execFileSync("xdotool", ["windowfocus", "--sync", window]);
+  execFileSync("xdotool", [command, argument]);
 }
 
 /**
@@ -216,11 +226,9 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         },
       ]),
     /** Presses a key combination (xdotool syntax) in the window, as the keyboard would. */
-    pressKeys: (combination) => {
-      const window = applicationWindow();
-      execFileSync("xdotool", ["windowfocus", "--sync", window]);
-      execFileSync("xdotool", ["key", combination]);
-    },
+    pressKeys: (combination) => xdotoolInWindow("key", combination),
+    /** Types the text in the window key by key, as the keyboard would. */
+    typeKeys: (text) => xdotoolInWindow("type", text),
     /** Clicks the secondary button at a point of the window (menu bar included), as the mouse would. */
     rightClickAt: (x, y) =>
       execFileSync("xdotool", [
@@ -232,6 +240,8 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         "click",
         "3",
       ]),
+    /** Where the page's top left corner is on the screen, in X pixels. */
+    screenOrigin: () => viewOrigin(),
     /**
      * Presses the primary button over the element a selector finds, at the fractions `at` of its
      * width and height (its middle unless given), and releases it `holdMs` later, through the X
@@ -274,7 +284,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
 }
 
 /** The X window id of the application's window. */
-const applicationWindow = () =>
+export const applicationWindow = () =>
   execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
     .toString()
     .trim()
@@ -290,10 +300,14 @@ export async function startOnStartPage(options) {
 
 /**
  * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
- * the window's own paste command.
+ * the window's own paste command. `textTarget` offers the text under that X target alone.
  */
-export async function ownClipboard({ text, png }) {
-  const args = [...(text === undefined ? [] : ["--text", text]), ...(png ? ["--png", png] : [])];
+export async function ownClipboard({ text, textTarget, png }) {
+  const args = [
+    ...(text === undefined ? [] : ["--text", text]),
+    ...(textTarget ? ["--text-target", textTarget] : []),
+    ...(png ? ["--png", png] : []),
+  ];
   const owner = spawn(clipboardOwnerPath, args, { stdio: ["ignore", "pipe", "inherit"] });
   await new Promise((done, fail) => {
     owner.once("error", fail);

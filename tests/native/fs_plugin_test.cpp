@@ -94,10 +94,19 @@ TEST_F(FilePlugin, ACancelledDialogAddsNothing) {
   EXPECT_FALSE(caller.allowance.admits(outside));
 }
 
-TEST_F(FilePlugin, AFailedWriteLeavesNoFileBehind) {
-  const shell::Reply failed = write(home / "missing-folder" / "export.doc", "bytes");
+TEST_F(FilePlugin, AFailedWriteNamesTheTargetAndLeavesNoFileBehind) {
+  const stdfs::path missing = home / "missing-folder" / "export.doc";
+  const shell::Reply failed = write(missing, "bytes");
   ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(),
+            "cannot write " + missing.string() + ": No such file or directory (os error 2)");
   EXPECT_FALSE(stdfs::exists(home / "missing-folder"));
+  stdfs::create_directory(home / "export.doc");
+  const shell::Reply over_folder = write(home / "export.doc", "bytes");
+  ASSERT_FALSE(over_folder);
+  EXPECT_THAT(over_folder.error(),
+              ::testing::StartsWith("cannot write " + (home / "export.doc").string() + ": "));
+  stdfs::remove(home / "export.doc");
   const shell::Reply bad =
       caller.call(fs, "write_file", nlohmann::json{{"path", "x"}}, granted_scopes("fs.write_file"));
   EXPECT_THAT(bad.error(), HasSubstr("header path"));

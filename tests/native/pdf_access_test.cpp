@@ -22,6 +22,15 @@ class PdfAccess : public TempHome {
     return call("read_local_pdf_base64", {{"path", path}});
   }
 
+  shell::Reply read_bytes(const std::string& path) {
+    return call("read_local_pdf_bytes", {{"path", path}});
+  }
+
+  static std::string bytes_of(const shell::Reply& reply) {
+    const auto& bytes = reply.value().get_binary();
+    return std::string(bytes.begin(), bytes.end());
+  }
+
   const std::string doc_base64 = "JVBERi0xLjcgZG9j";
 };
 
@@ -67,6 +76,16 @@ TEST_F(PdfAccess, ServesALargeFileWhole) {
   }
 }
 
+TEST_F(PdfAccess, TheBytesCommandAnswersTheFileAsItIs) {
+  EXPECT_EQ(bytes_of(read_bytes(" " + (uploads() / "doc.pdf").string() + "\n")), "%PDF-1.7 doc");
+  write_file(uploads() / "empty.pdf", "");
+  EXPECT_EQ(bytes_of(read_bytes((uploads() / "empty.pdf").string())), "");
+  std::string large((3u << 20) + 7, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7919 >> 3);
+  write_file(uploads() / "large.pdf", large);
+  EXPECT_EQ(bytes_of(read_bytes((uploads() / "large.pdf").string())), large);
+}
+
 struct RefusalCase {
   const char* name;
   std::string path;  // relative to the temporary home unless empty or blank
@@ -84,6 +103,10 @@ TEST_P(PdfRefusals, AnswerTheirText) {
       read(path.find_first_not_of(" \t\n") == std::string::npos ? path : (home / path).string());
   ASSERT_FALSE(reply.has_value());
   EXPECT_EQ(reply.error(), GetParam().error);
+  const auto bytes = read_bytes(
+      path.find_first_not_of(" \t\n") == std::string::npos ? path : (home / path).string());
+  ASSERT_FALSE(bytes.has_value());
+  EXPECT_EQ(bytes.error(), GetParam().error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

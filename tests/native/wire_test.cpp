@@ -37,6 +37,15 @@ TEST(Wire, AnswersTravelAsTaggedTextOrAnError) {
   for (const auto& c : cases) EXPECT_EQ(shell::encode_answer(c.answer), c.wire);
 }
 
+TEST(Wire, ACallThatAsksForBytesGetsThemAsTheyAre) {
+  EXPECT_EQ(shell::encode_bytes_answer(json::binary({0x25, 0x00, 0xff})),
+            std::string("%\0\xff", 3));
+  EXPECT_EQ(shell::encode_bytes_answer(json::binary({})), "");
+  EXPECT_EQ(shell::encode_bytes_answer(json("JVBE")).error(), "the command's answer is not bytes");
+  EXPECT_EQ(shell::encode_bytes_answer(std::unexpected(std::string("PDF file not found"))).error(),
+            "PDF file not found");
+}
+
 TEST(Wire, AFarTooDeepAnswerIsRefusedWithoutCrashing) {
   const auto wire = shell::encode_answer(nested(100000));
   ASSERT_FALSE(wire);

@@ -43,7 +43,12 @@ function shellPage(answer) {
       const request = { url, ...init, body: new Uint8Array(init.body) };
       sent.push(request);
       const [status, text] = await answer(request);
-      return { ok: status === 200, status, text: async () => text };
+      return {
+        ok: status === 200,
+        status,
+        text: async () => text,
+        blob: async () => new w.Blob([text]),
+      };
     };
   });
   window.eval(script("core.js").replace("__SHELL_TOKEN__", "run-token"));
@@ -92,6 +97,21 @@ describe("the bridge", () => {
       assert.equal(error, "Load failed");
       return true;
     });
+  });
+
+  test("a call for bytes asks for them and resolves with the answer's Blob", async () => {
+    const { window, sent } = shellPage(() => [200, "%PDF-1.7"]);
+    const blob = await window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", { path: "/a" });
+    assert.equal(await blob.text(), "%PDF-1.7");
+    assert.equal(sent[0].headers["X-Shell-Answer"], "bytes");
+    assert.equal(text(sent[0].body), '{"path":"/a"}');
+    const failing = shellPage(() => [400, "PDF file not found"]);
+    await assert.rejects(
+      failing.window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", {}),
+      (error) => error === "PDF file not found",
+    );
+    await window.__SHELL_BRIDGE__.invoke("get_notes");
+    assert.equal(sent[1].headers["X-Shell-Answer"], undefined);
   });
 
   test("sends raw bytes as the body with headers beside them", async () => {

@@ -35,7 +35,7 @@ import { useWorkspace } from "../workspace/useWorkspace";
 export function TessivarApp() {
   const workspaceView = useWorkspace();
   const researchPanel = useResearchPanel();
-  const research = useResearch(researchPanel.researchPanelWidth);
+  const research = useResearch(researchPanel.researchPanelWidth, researchPanel.researchPanelOpen);
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
   const exportWord = useWordExport(
@@ -49,6 +49,7 @@ export function TessivarApp() {
     updateWorkspace: workspaceView.updateWorkspace,
     researchPanelOpen: researchPanel.researchPanelOpen,
     researchPanelWidth: researchPanel.researchPanelWidth,
+    windowWidth: researchPanel.windowWidth,
   });
 
   if (workspaceView.workspace === null) return <LoadingScreen />;

@@ -3,11 +3,19 @@
 export const initialResearchPanelWidth = 420;
 const minResearchPanelWidth = 280;
 
+/** The widest the panel may be in a window this wide: between 320 and 920. */
+function researchPanelLimit(windowWidth: number): number {
+  return Math.max(320, Math.min(920, windowWidth - 260));
+}
+
+/** A width brought inside [280, limit] for a window this wide. */
+export function researchPanelWidthWithin(windowWidth: number, width: number): number {
+  return Math.max(minResearchPanelWidth, Math.min(researchPanelLimit(windowWidth), width));
+}
+
 /** The width while dragging: the pointer's distance from the right edge, clamped to [280, limit]. */
 export function researchPanelWidthAt(windowWidth: number, pointerX: number): number {
-  const limit = Math.max(320, Math.min(920, windowWidth - 260));
-  const proposed = Math.round(windowWidth - pointerX);
-  return Math.max(minResearchPanelWidth, Math.min(limit, proposed));
+  return researchPanelWidthWithin(windowWidth, Math.round(windowWidth - pointerX));
 }
 
 /** Command+Shift+E, or Control+E without Shift. */

@@ -30,6 +30,10 @@ ${root} .editor-area * {
 }
 ${root} .editor-area p {
   margin-bottom: 14px;
+}
+/* A line's height, so the caret can go into an empty paragraph (a new note's body). */
+${root} .editor-area p:empty {
+  min-height: 1lh;
 }`;
 
 const labelSpans = `${root} .inline-tag,

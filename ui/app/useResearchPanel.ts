@@ -1,31 +1,35 @@
 // View state of the research panel: shown or hidden, its width and the drag of its resize handle.
 import { useCallback, useEffect, useState, type MouseEvent as ReactMouseEvent } from "react";
+import { usePanelResize } from "../common/usePanelResize";
+import { useWindowWidth } from "../common/useWindowWidth";
 import {
   initialResearchPanelWidth,
   isResearchPanelShortcut,
   researchPanelWidthAt,
+  researchPanelWidthWithin,
 } from "./researchPanelGeometry";
 
 export interface ResearchPanelView {
   researchPanelOpen: boolean;
+  /** The dragged width, kept inside the bounds of the window's present width. */
   researchPanelWidth: number;
   researchPanelResizing: boolean;
+  /** The window's inner width, which the panels' bounds follow. */
+  windowWidth: number;
   toggleResearchPanel(): void;
   hideResearchPanel(): void;
   startResearchPanelResize(event: ReactMouseEvent): void;
 }
 
+const widthAtPointer = (pointerX: number) => researchPanelWidthAt(window.innerWidth, pointerX);
+
 export function useResearchPanel(): ResearchPanelView {
   const [researchPanelOpen, setResearchPanelOpen] = useState(true);
-  const [researchPanelWidth, setResearchPanelWidth] = useState(initialResearchPanelWidth);
-  const [researchPanelResizing, setResearchPanelResizing] = useState(false);
+  const resize = usePanelResize(initialResearchPanelWidth, widthAtPointer);
+  const windowWidth = useWindowWidth();
 
   const toggleResearchPanel = useCallback(() => setResearchPanelOpen((open) => !open), []);
   const hideResearchPanel = useCallback(() => setResearchPanelOpen(false), []);
-  const startResearchPanelResize = useCallback((event: ReactMouseEvent) => {
-    event.preventDefault();
-    setResearchPanelResizing(true);
-  }, []);
 
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
@@ -37,25 +41,13 @@ export function useResearchPanel(): ResearchPanelView {
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [toggleResearchPanel]);
 
-  useEffect(() => {
-    if (!researchPanelResizing) return;
-    const onMouseMove = (event: MouseEvent) =>
-      setResearchPanelWidth(researchPanelWidthAt(window.innerWidth, event.clientX));
-    const onMouseUp = () => setResearchPanelResizing(false);
-    window.addEventListener("mousemove", onMouseMove);
-    window.addEventListener("mouseup", onMouseUp);
-    return () => {
-      window.removeEventListener("mousemove", onMouseMove);
-      window.removeEventListener("mouseup", onMouseUp);
-    };
-  }, [researchPanelResizing]);
-
   return {
     researchPanelOpen,
-    researchPanelWidth,
-    researchPanelResizing,
+    researchPanelWidth: researchPanelWidthWithin(windowWidth, resize.width),
+    researchPanelResizing: resize.resizing,
+    windowWidth,
     toggleResearchPanel,
     hideResearchPanel,
-    startResearchPanelResize,
+    startResearchPanelResize: resize.startResize,
   };
 }

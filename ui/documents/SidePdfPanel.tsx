@@ -26,7 +26,6 @@ const renderingMessage = <p className="p-4 text-[11px] text-[#6b6b6b]">Rendering
 /** The side PDF panel with its resize handle; drawn only while shown. */
 export function SidePdfPanel(props: SidePdfPanelProps) {
   const { selectedUpload, pdfUrl, pdfError, setPdfError } = props;
-  const body = useRef<HTMLDivElement>(null);
   const scrollArea = useRef<HTMLDivElement>(null);
   const [pdfPageWidth, setPdfPageWidth] = useState(initialPdfPageWidth);
   const [Viewer, setViewer] = useState<ComponentType<PdfDocumentViewProps> | null>(null);
@@ -49,17 +48,25 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
     };
   }, [setPdfError]);
 
+  const reading = isInsideShell() && pdfUrl === null && pdfError === null;
+  const showingDocument = !reading && pdfError === null && pdfUrl !== null;
+
+  // Pages take the document view's content box: its width less its padding and its scrollbar's
+  // gutter, which is kept whether or not the pages overflow, so a page's width never decides
+  // whether the scrollbar shows.
   useEffect(() => {
-    const element = body.current;
+    const element = scrollArea.current;
     if (!element) return;
-    const measure = () => setPdfPageWidth(pdfPageWidthFor(element.clientWidth));
+    const measure = () => {
+      const style = getComputedStyle(element);
+      const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+      setPdfPageWidth(pdfPageWidthFor(element.clientWidth - padding));
+    };
     measure();
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [pdfUrl]);
-
-  const reading = isInsideShell() && pdfUrl === null && pdfError === null;
+  }, [pdfUrl, showingDocument]);
 
   return (
     <div className="flex shrink-0">
@@ -88,7 +95,7 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
             Hide
           </button>
         </div>
-        <div ref={body} className="flex min-h-0 flex-1 flex-col overflow-hidden p-2">
+        <div className="flex min-h-0 flex-1 flex-col overflow-hidden p-2">
           <div className="flex min-h-0 flex-1 flex-col gap-2">
             {reading && (
               <p className="rounded-lg border border-[var(--tv-border)] bg-white p-4 text-[12px] text-[#6b6b6b]">
@@ -100,9 +107,10 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
                 {pdfError}
               </div>
             )}
-            {!reading && pdfError === null && pdfUrl !== null && (
+            {showingDocument && (
               <div
                 ref={scrollArea}
+                style={{ scrollbarGutter: "stable" }}
                 className="scroll-area min-h-0 flex-1 overflow-y-auto rounded-lg border border-[var(--tv-border)] bg-white p-2"
               >
                 {Viewer && workerPort ? (

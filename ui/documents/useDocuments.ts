@@ -1,12 +1,12 @@
 // Documents: the upload list, the selection, the import and the side PDF panel's state.
 import {
   useCallback,
-  useEffect,
   useLayoutEffect,
   useMemo,
   useState,
   type MouseEvent as ReactMouseEvent,
 } from "react";
+import { usePanelResize } from "../common/usePanelResize";
 import { isInsideShell } from "../shell/core";
 import { openWithDefaultApp } from "../shell/opener";
 import type { Upload, WorkspaceState } from "../workspace/record";
@@ -14,7 +14,7 @@ import type { WorkspaceChange } from "../workspace/useWorkspace";
 import { errorText } from "../common/errorText";
 import { importDocument } from "./importDocument";
 import { showMessage } from "./showMessage";
-import { initialSidePdfWidth, sidePdfWidthAt } from "./sidePdfGeometry";
+import { initialSidePdfWidth, sidePdfWidthAt, sidePdfWidthWithin } from "./sidePdfGeometry";
 import { useStoredPdf, type StoredPdf } from "./useStoredPdf";
 import { isPdfUpload, listedUploads, selectionFor, uploadsOf } from "./uploads";
 
@@ -23,6 +23,8 @@ export interface DocumentsInput {
   updateWorkspace(change: WorkspaceChange): void;
   researchPanelOpen: boolean;
   researchPanelWidth: number;
+  /** The window's inner width, which the panel's bound follows. */
+  windowWidth: number;
 }
 
 export interface DocumentsView extends StoredPdf {
@@ -33,6 +35,7 @@ export interface DocumentsView extends StoredPdf {
   selectionIsPdf: boolean;
   /** The side PDF panel is shown: asked for, and the selection is a PDF. */
   sidePdfShown: boolean;
+  /** The dragged width, kept inside the bound that the window and the research panel leave. */
   sidePdfWidth: number;
   sidePdfResizing: boolean;
   importDocument(): void;
@@ -47,11 +50,16 @@ export function useDocuments({
   updateWorkspace,
   researchPanelOpen,
   researchPanelWidth,
+  windowWidth,
 }: DocumentsInput): DocumentsView {
   const [selectedUploadId, setSelectedUploadId] = useState<string | null>(null);
   const [sidePdfOpen, setSidePdfOpen] = useState(false);
-  const [sidePdfWidth, setSidePdfWidth] = useState(initialSidePdfWidth);
-  const [sidePdfResizing, setSidePdfResizing] = useState(false);
+  const researchWidth = researchPanelOpen ? researchPanelWidth : null;
+  const widthAtPointer = useCallback(
+    (pointerX: number) => sidePdfWidthAt(window.innerWidth, pointerX, researchWidth),
+    [researchWidth],
+  );
+  const resize = usePanelResize(initialSidePdfWidth, widthAtPointer);
 
   const uploads = workspace?.uploads;
   // Orders the workspace's own array newest first, so the next save stores that order.
@@ -92,25 +100,6 @@ export function useDocuments({
 
   const showSidePdf = useCallback(() => setSidePdfOpen(true), []);
   const hideSidePdf = useCallback(() => setSidePdfOpen(false), []);
-  const startSidePdfResize = useCallback((event: ReactMouseEvent) => {
-    event.preventDefault();
-    setSidePdfResizing(true);
-  }, []);
-
-  useEffect(() => {
-    if (!sidePdfResizing) return;
-    const researchWidth = researchPanelOpen ? researchPanelWidth : null;
-    const onMouseMove = (event: MouseEvent) =>
-      setSidePdfWidth(sidePdfWidthAt(window.innerWidth, event.clientX, researchWidth));
-    const onMouseUp = () => setSidePdfResizing(false);
-    window.addEventListener("mousemove", onMouseMove);
-    window.addEventListener("mouseup", onMouseUp);
-    return () => {
-      window.removeEventListener("mousemove", onMouseMove);
-      window.removeEventListener("mouseup", onMouseUp);
-    };
-  }, [sidePdfResizing, researchPanelOpen, researchPanelWidth]);
-
   return {
     ...storedPdf,
     listedUploads: listed,
@@ -118,12 +107,12 @@ export function useDocuments({
     selectedUpload,
     selectionIsPdf,
     sidePdfShown: sidePdfOpen && selectionIsPdf,
-    sidePdfWidth,
-    sidePdfResizing,
+    sidePdfWidth: sidePdfWidthWithin(windowWidth, researchWidth, resize.width),
+    sidePdfResizing: resize.resizing,
     importDocument: runImport,
     openUpload,
     showSidePdf,
     hideSidePdf,
-    startSidePdfResize,
+    startSidePdfResize: resize.startResize,
   };
 }

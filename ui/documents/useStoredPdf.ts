@@ -3,7 +3,7 @@ import { useEffect, useState } from "react";
 import { isInsideShell } from "../shell/core";
 import type { Upload } from "../workspace/record";
 import { errorText } from "../common/errorText";
-import { outsideShellPdfMessage, pdfBlobFrom, readStoredPdfText } from "./storedPdf";
+import { outsideShellPdfMessage, pdfBlobFrom, readStoredPdf } from "./storedPdf";
 import { isPdfUpload } from "./uploads";
 
 export interface StoredPdf {
@@ -37,15 +37,14 @@ export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
     const fail = (error: unknown) => {
       if (live) setPdfError(errorText(error));
     };
-    readStoredPdfText(selectedUpload.path).then((base64) => {
-      if (!live) return;
-      try {
-        url = URL.createObjectURL(pdfBlobFrom(base64));
+    readStoredPdf(selectedUpload.path)
+      .then(pdfBlobFrom)
+      .then((pdf) => {
+        if (!live) return;
+        url = URL.createObjectURL(pdf);
         setMade({ upload: selectedUpload, url });
-      } catch (error) {
-        fail(error);
-      }
-    }, fail);
+      })
+      .catch(fail);
     return () => {
       live = false;
       if (url !== null) URL.revokeObjectURL(url);

@@ -51,9 +51,11 @@ export function usePaste(
       const imageItem = Array.from(data?.items ?? []).find((item) => isImageType(item.type));
       const imageFile = imageItem?.getAsFile();
       if (imageFile) return readAsImageDataUrl(imageFile, insertImage);
+      // Owners that offer only the X text targets leave `types` empty, yet the text is there.
+      const text = data?.getData("text/plain") ?? "";
       // This web view hands the paste event nothing at all when the clipboard holds an image,
       // while its asynchronous clipboard interface, allowed during the paste, reads it.
-      if (data && data.types.length === 0 && typeof navigator.clipboard?.read === "function") {
+      if (text === "" && typeof navigator.clipboard?.read === "function") {
         void readClipboardDirectly().then(
           (content) =>
             typeof content === "string"
@@ -63,7 +65,7 @@ export function usePaste(
         );
         return;
       }
-      pasteText(data?.getData("text/plain") ?? "");
+      pasteText(text);
     },
     [insertImage, pasteText],
   );

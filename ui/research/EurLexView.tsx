@@ -1,5 +1,5 @@
 import { ExternalLink } from "lucide-react";
-import { fieldText, type CaseRecord } from "./caseRecord";
+import { fieldPlainText, fieldText, type CaseRecord } from "./caseRecord";
 import { CitationChips } from "./CitationChips";
 import { normaliseCitations } from "./citations";
 import { ExtraFields } from "./ExtraFields";
@@ -22,12 +22,14 @@ export function EurLexView({
   lookupCase,
   openExternal,
 }: EurLexViewProps) {
-  const celex = fieldText(caseRecord, "celex");
-  const url = fieldText(caseRecord, "url");
+  const celex = fieldPlainText(caseRecord, "celex");
+  const url = fieldPlainText(caseRecord, "url");
   const citations = normaliseCitations(caseRecord);
   return (
     <>
-      <h2 className="font-mono text-base font-semibold leading-snug">{celex}</h2>
+      <h2 className="font-mono text-base font-semibold leading-snug">
+        {fieldText(caseRecord, "celex")}
+      </h2>
       <div className="flex flex-wrap gap-1.5">
         <span className="rounded-full bg-[rgba(45,138,45,0.1)] px-2.5 py-0.5 text-[10px] font-semibold text-[#1e6b1e]">
           EUR-Lex

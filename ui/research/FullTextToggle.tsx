@@ -1,5 +1,6 @@
 import { ChevronDown } from "lucide-react";
 import { mergeClasses } from "../common/mergeClasses";
+import { LongText } from "./LongText";
 
 interface FullTextToggleProps {
   open: boolean;
@@ -20,7 +21,7 @@ export function FullTextToggle({ open, onToggle, text, textClassName }: FullText
         <span>Full judgment text</span>
         <ChevronDown className={mergeClasses("h-4 w-4 transition", open && "rotate-180")} />
       </button>
-      {open && <p className={textClassName}>{text || "—"}</p>}
+      {open && <LongText className={textClassName} text={text || "—"} />}
     </div>
   );
 }

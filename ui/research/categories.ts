@@ -1,6 +1,6 @@
 // Classifications of a record as category entries.
 import { isRecord } from "../common/isRecord";
-import { firstSetText, isSet, setText, type CategoryEntry } from "./caseRecord";
+import { asText, firstSetText, isSet, setText, type CategoryEntry } from "./caseRecord";
 import { parseJsonish } from "./parseJsonish";
 
 /** A classification's value: list items joined, objects as compact JSON, the rest as text. */
@@ -9,7 +9,7 @@ function valueText(raw: unknown): string {
   if (Array.isArray(raw))
     return raw
       .filter(isSet)
-      .map((item) => String(item))
+      .map((item) => asText(item))
       .join(" | ");
   if (isRecord(raw)) return JSON.stringify(raw);
   return String(raw).trim();

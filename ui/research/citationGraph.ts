@@ -1,5 +1,5 @@
 // The citation network of one EUR-Lex judgment: the case in the middle, its cited documents round it.
-import { fieldText, type CaseRecord, type CitationRef } from "./caseRecord";
+import { fieldPlainText, type CaseRecord, type CitationRef } from "./caseRecord";
 import type { CaseSource } from "./caseSource";
 import { normaliseCitations } from "./citations";
 
@@ -41,7 +41,7 @@ export function buildCitationGraph(
   _caseSource: CaseSource,
 ): CitationGraph {
   if (!caseRecord) return { nodes: [], links: [] };
-  const centre = (fieldText(caseRecord, "celex") || "case").toUpperCase();
+  const centre = (fieldPlainText(caseRecord, "celex") || "case").toUpperCase();
   const nodes: GraphNode[] = [{ id: centre, token: centre, group: 0 }];
   const links: GraphLink[] = [];
   const seen = new Set([centre]);

@@ -1,6 +1,6 @@
 // Citations of a record, from its own list and the one under its classifications.
 import { isRecord } from "../common/isRecord";
-import { firstSetText, setText, type CitationRef } from "./caseRecord";
+import { firstSetText, isSet, setPlainText, type CitationRef } from "./caseRecord";
 import { parseJsonish } from "./parseJsonish";
 
 // A sector digit and a four-digit year, one or two letters, three to five digits, as a whole word.
@@ -16,14 +16,14 @@ function fromText(text: string, position: number): CitationRef | null {
 }
 
 function fromObject(object: Record<string, unknown>, position: number): CitationRef | null {
-  const celex = firstSetText(object, ["celex", "CELEX"]);
+  const celex = setPlainText(isSet(object.celex) ? object.celex : object.CELEX);
   const title = firstSetText(object, ["title", "document", "reference"]);
   const label = title || celex;
   if (label === "") return null;
   return {
     id: `${celex || title}-${position}`,
     label,
-    url: setText(object.url),
+    url: setPlainText(object.url),
     celex: celex.toUpperCase(),
   };
 }

@@ -3,7 +3,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { ForceGraphMethods } from "react-force-graph-2d";
 import { openAddress } from "../common/openAddress";
 import { createCaseLawClient, type CaseLawClient, type ClientOptions } from "./caseLawClient";
-import { fieldText, type CaseRecord } from "./caseRecord";
+import { fieldPlainText, fieldText, type CaseRecord } from "./caseRecord";
 import { caseSourceOf, type CaseSource } from "./caseSource";
 import {
   buildCitationGraph,
@@ -77,7 +77,11 @@ function lookupIn(client: CaseLawClient, source: CaseSource) {
   return source === "rechtspraak" ? client.fetchRechtspraakVerdict : client.fetchEurLexJudgment;
 }
 
-export function useResearch(researchPanelWidth: number, clientOptions?: ClientOptions) {
+export function useResearch(
+  researchPanelWidth: number,
+  researchPanelOpen: boolean,
+  clientOptions?: ClientOptions,
+) {
   const [client] = useState(() => createCaseLawClient(clientOptions));
 
   const [searchQuery, setSearchQuery] = useState("");
@@ -178,17 +182,18 @@ export function useResearch(researchPanelWidth: number, clientOptions?: ClientOp
     setTimeout(fitGraph, fitDelayMs);
   }, [fitGraph]);
 
-  const celex = fieldText(caseRecord, "celex");
+  const celex = fieldPlainText(caseRecord, "celex");
   const nodeCount = layout.nodes.length;
+  // Showing the panel again draws a new component at its initial view, so that is fitted too.
   useEffect(() => {
-    if (caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
+    if (!researchPanelOpen || caseSource !== "eurlex" || celex === "" || nodeCount < 2) return;
     const timer = setTimeout(() => {
       const handle = graph.current;
       if (handle.methods) fitGraph();
       else if (handle.boxDrawn) handle.fitWhenReady = true;
     }, fitDelayMs);
     return () => clearTimeout(timer);
-  }, [celex, caseSource, researchPanelWidth, nodeCount, fitGraph]);
+  }, [celex, caseSource, researchPanelWidth, researchPanelOpen, nodeCount, fitGraph]);
 
   const research: ResearchView = useStableRecord({
     searchQuery,

@@ -8,6 +8,7 @@ export interface InvokeOptions {
 
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
+  invokeBlob(name: string, args?: unknown, options?: InvokeOptions): Promise<Blob>;
   invokeEncoded(
     name: string,
     parts: AsyncIterable<Uint8Array> | Iterable<Uint8Array>,
@@ -39,6 +40,16 @@ export function invokeCommand<T = unknown>(
   const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
   if (!bridge) return Promise.reject("The desktop shell is not available.");
   return bridge.invoke(name, args, options) as Promise<T>;
+}
+
+/** Sends one command whose answer is bytes; they come as a Blob, decoded nowhere on the page. */
+export function invokeCommandForBlob(
+  name: string,
+  args: Record<string, unknown> = {},
+): Promise<Blob> {
+  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  if (!bridge) return Promise.reject("The desktop shell is not available.");
+  return bridge.invokeBlob(name, args);
 }
 
 /**

@@ -24,19 +24,20 @@
   // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
   // thread, or "t" and a plain text; a call that failed answers with an error status and the
   // plain error text.
-  function post(cmd, headers, body) {
+  function post(cmd, headers, body, asBlob) {
     return send("/__shell/call?" + encodeURIComponent(cmd), {
       method: "POST",
       cache: "no-store",
       redirect: "error",
       headers: Object.assign({ "X-Shell-Token": token }, headers),
       body: body,
-    }).then((response) =>
-      response.text().then((answer) => {
+    }).then((response) => {
+      if (response.ok && asBlob) return response.blob();
+      return response.text().then((answer) => {
         if (!response.ok) throw answer;
         return answer;
-      }),
-    );
+      });
+    });
   }
 
   // A large body goes ahead in pieces of at most 256 KiB, a few requests at a time, so that no one
@@ -51,7 +52,7 @@
   let bodies = 0;
 
   // `parts`: the body's bytes in order, as an iterable or async iterable of byte arrays.
-  async function call(cmd, headers, parts) {
+  async function call(cmd, headers, parts, asBlob) {
     const name = run + "-" + ++bodies;
     const inFlight = new Set();
     let count = 0;
@@ -75,7 +76,8 @@
     await Promise.all(inFlight);
     if (failed) throw failed.error;
     if (count > 0) headers["X-Shell-Pieces"] = name + " " + count;
-    const answer = await post(cmd, headers, held || new Uint8Array(0));
+    const answer = await post(cmd, headers, held || new Uint8Array(0), asBlob);
+    if (asBlob) return answer;
     return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
   }
 
@@ -87,16 +89,26 @@
   }
 
   function invoke(cmd, args, options) {
+    return sendCall(cmd, args, options, false);
+  }
+
+  // A command whose answer is bytes, taken as a Blob: nothing is decoded on the page's thread.
+  function invokeBlob(cmd, args, options) {
+    return sendCall(cmd, args, options, true);
+  }
+
+  function sendCall(cmd, args, options, asBlob) {
     let name, headers, bytes;
     try {
       name = String(cmd);
       const raw = bytesOf(args);
       bytes = raw || new TextEncoder().encode(JSON.stringify(args === undefined ? {} : args));
       headers = headersOf(options, raw ? "application/octet-stream" : "application/json");
+      if (asBlob) headers["X-Shell-Answer"] = "bytes";
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return call(name, headers, [bytes]).catch((error) => {
+    return call(name, headers, [bytes], asBlob).catch((error) => {
       throw plainError(error);
     });
   }
@@ -140,7 +152,13 @@
     });
   }
 
-  const bridge = Object.freeze({ invoke, invokeEncoded, onCloseRequested, runCloseHooks });
+  const bridge = Object.freeze({
+    invoke,
+    invokeBlob,
+    invokeEncoded,
+    onCloseRequested,
+    runCloseHooks,
+  });
   Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
   Object.defineProperty(window, "__SHELL__", {
     value: { core: Object.freeze({ invoke, invokeBytes }) },

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -119,9 +121,33 @@ Reply remove_path(const Path& path, const nlohmann::json& args) {
   return nullptr;
 }
 
-// The whole file, from the raw body, with the URL-encoded path in the header "path". The bytes
-// go to a new file beside the target that then replaces it, so a failed write leaves the old
-// file whole.
+// Writes every byte; the errno of a failure, else 0.
+int write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+// The bytes go to a new file beside the target, flushed to disk, that then replaces it, so a
+// failed write leaves the old file whole and no new one behind. The errno of a failure, else 0.
+int replace_file(const Path& path, std::string_view bytes) {
+  std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+  const int fd = g_mkstemp_full(temp.data(), O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  int error = write_all(fd, bytes);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) ::unlink(temp.c_str());
+  return error;
+}
+
+// The whole file, from the raw body, with the URL-encoded path in the header "path". A failure
+// names the target, never the file written beside it.
 void write_file(PluginRequest request, PluginHost& host) {
   const auto* body = std::get_if<RawBody>(&request.call.args);
   const auto header = request.call.headers.find("path");
@@ -133,13 +159,8 @@ void write_file(PluginRequest request, PluginHost& host) {
   if (!decoded) return request.call.respond(std::unexpected("the header path is not URL-encoded"));
   const auto path = admitted_path(std::string(decoded.get()), request, host);
   if (!path) return request.call.respond(std::unexpected(path.error()));
-  GError* raw = nullptr;
-  if (!g_file_set_contents_full(path->c_str(), body->bytes.data(),
-                                static_cast<gssize>(body->bytes.size()),
-                                G_FILE_SET_CONTENTS_CONSISTENT, 0666, &raw)) {
-    GErrorPtr error(raw);
-    return request.call.respond(std::unexpected(std::string(error->message)));
-  }
+  if (const int error = replace_file(*path, body->bytes); error != 0)
+    return request.call.respond(std::unexpected(os_error("cannot write", *path, error)));
   request.call.respond(nullptr);
 }
 

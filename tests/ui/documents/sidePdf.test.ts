@@ -1,6 +1,13 @@
 import { describe, expect, test } from "vitest";
-import { decodeBase64 } from "../../../ui/documents/decodeBase64";
-import { pdfPageWidthFor, sidePdfWidthAt } from "../../../ui/documents/sidePdfGeometry";
+import {
+  researchPanelWidthAt,
+  researchPanelWidthWithin,
+} from "../../../ui/app/researchPanelGeometry";
+import {
+  pdfPageWidthFor,
+  sidePdfWidthAt,
+  sidePdfWidthWithin,
+} from "../../../ui/documents/sidePdfGeometry";
 import { notPdfMessage, pdfBlobFrom } from "../../../ui/documents/storedPdf";
 
 describe("dragging the side PDF panel's handle", () => {
@@ -17,56 +24,60 @@ describe("dragging the side PDF panel's handle", () => {
   });
 });
 
-describe("page width from the panel body", () => {
+describe("a panel's width when its bound changes", () => {
   test.each([
-    [476, 460],
-    [476.9, 460],
-    [150, 200],
-    [216, 200],
-  ])("body %d px: pages %i px", (body, page) => {
-    expect(pdfPageWidthFor(body)).toBe(page);
+    // window, research panel (null: hidden), kept width, shown width
+    [1400, null, 860, 860],
+    [1400, 420, 860, 698],
+    [1400, 920, 860, 340],
+    [800, 420, 460, 340],
+    [1400, 420, 300, 300],
+    [1400, 420, 200, 280],
+  ])(
+    "side PDF: window %i, research panel %o, %i px shows %i px",
+    (window, research, kept, shown) => {
+      expect(sidePdfWidthWithin(window, research, kept)).toBe(shown);
+    },
+  );
+
+  test.each([
+    [1400, 920, 920],
+    [900, 920, 640],
+    [500, 920, 320],
+    [1400, 300, 300],
+    [1400, 100, 280],
+  ])("research panel: window %i, %i px shows %i px", (window, kept, shown) => {
+    expect(researchPanelWidthWithin(window, kept)).toBe(shown);
+  });
+
+  test("a drag lands inside the same bounds", () => {
+    expect(researchPanelWidthAt(1400, 0)).toBe(920);
+    expect(researchPanelWidthAt(500, 0)).toBe(320);
+    expect(researchPanelWidthAt(1400, 1400)).toBe(280);
   });
 });
 
-describe("decodeBase64", () => {
-  const engineDecoder = (Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array })
-    .fromBase64;
-  const decoders = { "atob only": null, "native first": engineDecoder ?? null } as const;
-
-  test.each(Object.entries(decoders))("%s: the same bytes", (_, native) => {
-    const decode = (text: string) => decodeBase64(text, native ?? undefined);
-    expect(Array.from(decode(""))).toEqual([]);
-    expect(Array.from(decode("JVBERi0="))).toEqual([0x25, 0x50, 0x44, 0x46, 0x2d]);
-    expect(Array.from(decode("/+8A"))).toEqual([0xff, 0xef, 0x00]);
-    expect(Array.from(decode("QQ"))).toEqual([0x41]);
-  });
-
-  test("text the native decoder refuses gets atob's verdict and error", () => {
-    const refusing = () => {
-      throw new SyntaxError("native refusal");
-    };
-    expect(Array.from(decodeBase64("QQ", refusing))).toEqual([0x41]);
-    let atobError: unknown;
-    try {
-      atob("not base64!");
-    } catch (error) {
-      atobError = error;
-    }
-    expect(() => decodeBase64("not base64!", refusing)).toThrow((atobError as Error).message);
+describe("page width from the document view's content box", () => {
+  test.each([
+    [460, 460],
+    [460.9, 460],
+    [150, 200],
+  ])("content %d px: pages %i px", (content, page) => {
+    expect(pdfPageWidthFor(content)).toBe(page);
   });
 });
 
 describe("the PDF header test", () => {
-  const base64 = (text: string) => btoa(text);
+  const bytes = (text: string) => new Blob([text]);
 
-  test("refuses five or more bytes that do not begin with %PDF-", () => {
-    expect(() => pdfBlobFrom(base64("PK\u0003\u0004 a docx"))).toThrow(notPdfMessage);
-    expect(() => pdfBlobFrom(base64("%pdf-1.4"))).toThrow(notPdfMessage);
+  test("refuses five or more bytes that do not begin with %PDF-", async () => {
+    await expect(pdfBlobFrom(bytes("PK\u0003\u0004 a docx"))).rejects.toThrow(notPdfMessage);
+    await expect(pdfBlobFrom(bytes("%pdf-1.4"))).rejects.toThrow(notPdfMessage);
   });
 
-  test("passes a PDF and files under five bytes, typed as PDF", () => {
+  test("passes a PDF and files under five bytes, typed as PDF", async () => {
     for (const text of ["%PDF-1.4\n", "", "%PD"]) {
-      const blob = pdfBlobFrom(base64(text));
+      const blob = await pdfBlobFrom(bytes(text));
       expect([blob.type, blob.size]).toEqual(["application/pdf", text.length]);
     }
   });

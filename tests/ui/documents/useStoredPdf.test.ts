@@ -2,12 +2,12 @@ import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Upload } from "../../../ui/workspace/record";
 
-const reads = new Map<string, (base64: string) => void>();
+const reads = new Map<string, (bytes: string) => void>();
 vi.mock("../../../ui/shell/core", () => ({ isInsideShell: () => true }));
 vi.mock("../../../ui/documents/storedPdf", () => ({
   outsideShellPdfMessage: "outside",
-  readStoredPdfText: (path: string) => new Promise((done) => reads.set(path, done)),
-  pdfBlobFrom: (base64: string) => new Blob([base64], { type: "application/pdf" }),
+  readStoredPdf: (path: string) => new Promise((done) => reads.set(path, done)),
+  pdfBlobFrom: async (bytes: string) => new Blob([bytes], { type: "application/pdf" }),
 }));
 const { useStoredPdf } = await import("../../../ui/documents/useStoredPdf");
 

@@ -17,7 +17,7 @@ function mount(answers: Record<string, { delayMs: number; status?: number; json?
       ),
     );
   };
-  return renderHook(() => useResearch(420, { fetch }), { reactStrictMode: true });
+  return renderHook(() => useResearch(420, true, { fetch }), { reactStrictMode: true });
 }
 const run = (ms: number) => act(() => vi.advanceTimersByTimeAsync(ms));
 

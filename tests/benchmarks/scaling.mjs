@@ -1,0 +1,200 @@
+// Scaling benchmark: the workspaces of a growing archive (10, 1,000 and 10,000 notes; one note of
+// 20 MB; one of 50 MB), each in a fresh HOME, measured as the user sees them beside their floor:
+//   start-up: the shipped executable, process start to the first frame showing the open note in
+//     the window's pixels, beside the bare web-view window showing the same body;
+//   key to pixel: a key sent through X to the first changed pixels of the editor, beside the same
+//     body in a bare editable element in the same window;
+//   save round trip: the workspace handed to the shell's save, beside a raw write, fsync and
+//     rename of the same bytes;
+//   longest page stall: the longest the page's thread was held during a keystroke and its save;
+//   PSS after typing: the whole process tree (the WebDriver process included, about 10 MiB).
+// Run after a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
+// with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
+import {
+  closeSync,
+  fsyncSync,
+  mkdirSync,
+  openSync,
+  renameSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
+import { archiveWorkspace } from "../e2e/seed.mjs";
+import { firstFrame, noteArea } from "./firstFrame.mjs";
+import { keyToPixel } from "./keyToPixel.mjs";
+import { pssKiB } from "./processMemory.mjs";
+
+const args = process.argv.slice(2);
+const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 3);
+// Cases by the first word of their names ("10,000", "one"…); all without.
+const chosen = args.filter((arg) => !/^\d+$/.test(arg));
+const keys = 30;
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const build = buildDir;
+
+const paragraph = (i) =>
+  `<p>Paragraph ${i}: the referring court asks whether the directive precludes national rules ` +
+  `that allow transfers without an adequate level of protection.</p>`;
+const bodyOf = (bytes) => {
+  const parts = [];
+  for (let size = 0, i = 0; size < bytes; i += 1) {
+    parts.push(paragraph(i));
+    size += parts.at(-1).length;
+  }
+  return parts.join("");
+};
+
+const workspace = (noteCount, bodyBytes) =>
+  archiveWorkspace(noteCount, {
+    bodyOf: (i) => (i === 0 ? bodyOf(bodyBytes) : paragraph(i)),
+    activeNoteId: "note-0",
+  });
+
+const cases = [
+  { name: "10 notes", state: () => workspace(10, 2000) },
+  { name: "1,000 notes", state: () => workspace(1000, 2000) },
+  { name: "10,000 notes", state: () => workspace(10000, 2000) },
+  { name: "one 20 MB note", state: () => workspace(1, 20e6) },
+  { name: "one 50 MB note", state: () => workspace(1, 50e6) },
+];
+
+// One cache folder for every run, warmed before the first timed start: a fresh HOME would
+// otherwise rebuild the media and font caches at each start.
+const cache = join(tmpdir(), `tessivar-scaling-cache-${process.pid}`);
+mkdirSync(cache, { recursive: true });
+
+function seed(state) {
+  const home = temporaryHome();
+  mkdirSync(join(stateFileOf(home.home), ".."), { recursive: true });
+  writeFileSync(stateFileOf(home.home), JSON.stringify(state, null, 2));
+  // No caret blink, so only typing changes the editor's pixels.
+  mkdirSync(join(home.home, ".config/gtk-3.0"), { recursive: true });
+  writeFileSync(
+    join(home.home, ".config/gtk-3.0/settings.ini"),
+    "[Settings]\ngtk-cursor-blink=false\n",
+  );
+  return home;
+}
+
+async function startUp(state) {
+  const ours = [];
+  const floor = [];
+  const page = join(tmpdir(), `tessivar-scaling-${process.pid}.html`);
+  const note = state.notes[0];
+  writeFileSync(
+    page,
+    `<!doctype html><html><body style="margin:0"><h1>${note.title}</h1>${note.bodyHtml}</body></html>`,
+  );
+  const bare = (home) =>
+    firstFrame(
+      join(build, "tests/benchmarks/bare_window"),
+      [`file://${page}`],
+      { HOME: home, XDG_CACHE_HOME: cache },
+      noteArea.floor,
+    );
+  // Run -1 only warms the cache.
+  for (let run = -1; run < runs; run += 1) {
+    const home = seed(state);
+    const env = { HOME: home.home, XDG_CACHE_HOME: cache };
+    const floorMs = await bare(home.home);
+    if (run >= 0) {
+      floor.push(floorMs);
+      ours.push(await firstFrame(join(build, "tessivar"), [], env, noteArea.ours));
+    }
+    home.remove();
+  }
+  rmSync(page, { force: true });
+  return { ours: median(ours), floor: median(floor) };
+}
+
+// The page's longest held turn, from a loop that runs as often as the thread lets it.
+const stallWatch = `window.__longest = 0;
+  let last = performance.now();
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const now = performance.now();
+    window.__longest = Math.max(window.__longest, now - last);
+    last = now;
+    if (!window.__stopWatch) channel.port2.postMessage(0);
+  };
+  channel.port2.postMessage(0);
+  return null;`;
+
+async function typing(state) {
+  const home = seed(state);
+  const app = await startSession({ home: home.home });
+  try {
+    await app.navigate();
+    await app.waitFor(
+      "return document.querySelector('.editor-area')?.textContent.length > 0",
+      120000,
+    );
+    await sleep(1000);
+    const ours = await keyToPixel(app, ".editor-area", keys);
+    // A few more keys with the watch running, then their save.
+    await app.run(stallWatch);
+    await keyToPixel(app, ".editor-area", 5);
+    await sleep(1500);
+    const stall = await app.run("window.__stopWatch = true; return window.__longest;");
+    const pss = pssKiB(app.driverPid);
+    const saveMs =
+      await app.run(`const stored = await __SHELL_BRIDGE__.invoke('get_tessivar_state');
+      const start = performance.now();
+      await __SHELL_BRIDGE__.invoke('save_tessivar_state', { state: stored });
+      return performance.now() - start;`);
+    await app.run(`const bare = document.createElement("div");
+       bare.id = "bare";
+       bare.contentEditable = "true";
+       bare.style.cssText = "position:fixed;inset:0;z-index:1000;background:white;overflow:auto;font:16px sans-serif";
+       bare.innerHTML = document.querySelector(".editor-area").innerHTML;
+       document.body.append(bare);
+       return null;`);
+    const floor = await keyToPixel(app, "#bare", keys);
+    return { ours, floor, stall, pss, saveMs };
+  } finally {
+    await app.close();
+    home.remove();
+  }
+}
+
+function rawWrite(state) {
+  const bytes = Buffer.from(JSON.stringify(state, null, 2));
+  const folder = join(tmpdir(), `tessivar-raw-${process.pid}`);
+  mkdirSync(folder, { recursive: true });
+  const start = performance.now();
+  const file = openSync(join(folder, "state.tmp"), "w");
+  writeSync(file, bytes);
+  fsyncSync(file);
+  closeSync(file);
+  renameSync(join(folder, "state.tmp"), join(folder, "state.json"));
+  const ms = performance.now() - start;
+  rmSync(folder, { recursive: true, force: true });
+  return ms;
+}
+
+const mib = (kiB) => `${(kiB / 1024).toFixed(0)} MiB`;
+process.on("exit", () => rmSync(cache, { recursive: true, force: true }));
+const cell = (ours, floor) =>
+  `${ours.toFixed(0)} ms (${floor.toFixed(0)}, ${(ours / floor).toFixed(2)}×)`;
+console.log(`build: ${build}; start-up ${runs} runs, ${keys} keys each, medians`);
+console.log(
+  "| stored workspace | start-up (bare window) | key to pixel (bare editable) | save round trip (raw write+fsync+rename) | longest page stall, key and save | PSS after typing |",
+);
+console.log("|---|---|---|---|---|---|");
+for (const { name, state: make } of cases.filter(
+  ({ name }) => chosen.length === 0 || chosen.includes(name.split(" ")[0]),
+)) {
+  const state = make();
+  const start = await startUp(state);
+  const typed = await typing(state);
+  const raw = median(Array.from({ length: 3 }, () => rawWrite(state)));
+  console.log(
+    `| ${name} | ${cell(start.ours, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
+      `${cell(typed.saveMs, raw)} | ${typed.stall.toFixed(0)} ms | ${mib(typed.pss)} |`,
+  );
+}
