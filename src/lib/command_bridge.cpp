@@ -19,8 +19,9 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
   if (name == "save_tessivar_state_changes") {
     const auto base = read.any("base");
     if (!base) return std::unexpected(base.error());
-    if (!(*base)->is_number_unsigned())
-      return std::unexpected(read.refusal("base", "expected a whole number"));
+    const bool whole = (*base)->is_number_unsigned() ||
+                       ((*base)->is_number_integer() && (*base)->get<std::int64_t>() >= 0);
+    if (!whole) return std::unexpected(read.refusal("base", "expected a whole number"));
     const auto changes = read.any("changes");
     if (!changes) return std::unexpected(changes.error());
     return save_tessivar_state_changes((*base)->get<std::uint64_t>(), **changes);

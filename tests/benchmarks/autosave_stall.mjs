@@ -1,21 +1,59 @@
-// Main-loop stall benchmark: in the real window, the longest stall of the shell's main loop while
-// the page saves a 20 MB workspace through the bridge (as the autosave does) and while it loads it
-// back, beside the same window left idle for as long (the floor). Goal: no stall over 16 ms during
-// a save. A probe in the test build logs every late turn of the loop. Run after a build, under a
-// display:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/autosave_stall.mjs [rounds]
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { sleep, startOnStartPage } from "../e2e/webdriver.mjs";
+// Autosave benchmark: in the real window, a workspace whose open note is 20 MB or 50 MB, with one
+// character typed at a time as a user types. For each save it prints the round trip (from the key
+// to the state file replaced, less the 450 ms pause before the save) beside the raw write of the
+// same bytes (write, fsync, rename, in the same folder, run after each save), the longest stall of
+// the page's thread while the save runs and the key's own, the longest stall of the shell's main
+// loop (a probe of the test build logs every late turn), and the PSS of the whole process tree
+// after the typing. Goals: no stall over 16 ms in a save, a round trip within 2x the raw write.
+// Run after a build, under a display:
+//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/autosave_stall.mjs [rounds] [MB...]
+import { closeSync, fsyncSync, openSync, readFileSync, renameSync, statSync } from "node:fs";
+import { writeSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { seededHome, oneNoteWorkspace } from "../e2e/seed.mjs";
+import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
+import { pssKiB } from "./processMemory.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
-const folder = mkdtempSync(join(tmpdir(), "tessivar-stall-"));
-const log = join(folder, "stalls");
-const now = () => Number(process.hrtime.bigint()) / 1e6; // the probe's clock: CLOCK_MONOTONIC
+const sizes = process.argv.slice(3).map(Number);
+const saveDelayMs = 450;
+const now = () => performance.timeOrigin + performance.now();
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The longest stall the probe logged between two moments.
-function longestStall(from, to) {
+// Ten notes, the open one a paragraph of `megabytes` of text.
+function workspace(megabytes) {
+  const sentence = "Rule 62019CJ0311 applies to “all” cases – § 12. ";
+  const body = `<p>${sentence.repeat(Math.ceil((megabytes * 1024 * 1024) / sentence.length))}</p>`;
+  const paragraph = `<p>${sentence}</p>`;
+  const state = oneNoteWorkspace({ title: `${megabytes} MB`, bodyHtml: body + "<p>end</p>" });
+  for (let i = 2; i <= 10; ++i)
+    state.notes.push({
+      ...state.notes[0],
+      id: `note-${i}`,
+      title: `Note ${i}`,
+      bodyHtml: paragraph,
+    });
+  return state;
+}
+
+// The raw write of the file's bytes as they are now: a new file beside it, fsync, rename.
+function rawWriteMs(file) {
+  const bytes = readFileSync(file);
+  const temp = join(dirname(file), "raw-write.tmp");
+  const from = performance.now();
+  const fd = openSync(temp, "w");
+  for (let at = 0; at < bytes.length; ) at += writeSync(fd, bytes, at, bytes.length - at);
+  fsyncSync(fd);
+  closeSync(fd);
+  renameSync(temp, join(dirname(file), "raw-write.json"));
+  const folder = openSync(dirname(file), "r");
+  fsyncSync(folder);
+  closeSync(folder);
+  return performance.now() - from;
+}
+
+// The longest gap the shell's probe logged that ended in the span, less the probe's own period.
+function loopStall(log, from, to) {
   let longest = 0;
   for (const line of readFileSync(log, "utf8").split("\n")) {
     const [at, gap] = line.split(" ").map(Number);
@@ -24,47 +62,90 @@ function longestStall(from, to) {
   return longest;
 }
 
-async function timed(app, body) {
-  const from = now();
-  await app.run(body);
-  const to = now();
-  await sleep(200); // a stall still open at the end is logged when it ends
-  return { ms: to - from, stall: longestStall(from, to) };
+async function measure(megabytes) {
+  const home = seededHome(workspace(megabytes));
+  const log = join(home.home, "stalls");
+  const file = stateFileOf(home.home);
+  const app = await startSession({ home: home.home, args: ["--stall-log", log] });
+  try {
+    await app.navigate();
+    await app.waitFor(
+      "return document.querySelector('.editor-area p:last-child')?.textContent === 'end'",
+      120000,
+    );
+    // The page's thread: a timer every 5 ms, each gap past 8 ms kept with the time it ended.
+    await app.run(`
+      window.__gaps = [];
+      let last = performance.timeOrigin + performance.now();
+      setInterval(() => {
+        const at = performance.timeOrigin + performance.now();
+        if (at - last > 8) __gaps.push([at, at - last - 5]);
+        last = at;
+      }, 5);
+      const editor = document.querySelector('.editor-area');
+      editor.focus();
+      getSelection().selectAllChildren(editor.lastElementChild);
+      getSelection().collapseToEnd();
+      return null;`);
+    const results = [];
+    // The first save of a run sends the whole state; the rounds after it are the typing.
+    for (let round = -1; round < rounds; ++round) {
+      // Every save renames a new file into place.
+      const before = statSync(file).ino;
+      const key = now();
+      await app.type(".editor-area", "x");
+      while (statSync(file, { throwIfNoEntry: false })?.ino === before) await sleep(1);
+      const stored = now();
+      await sleep(300);
+      const gaps = await app.run("return __gaps.splice(0)");
+      const within = (from, to) =>
+        Math.max(
+          0,
+          ...gaps.filter(([at, gap]) => at >= from && at - gap <= to).map(([, gap]) => gap),
+        );
+      const savedFrom = key + saveDelayMs - 20;
+      const monotonic = (epoch) => epoch - performance.timeOrigin + monotonicOffset;
+      results.push({
+        round,
+        ms: stored - key - saveDelayMs,
+        raw: rawWriteMs(file),
+        pageSave: within(savedFrom, stored),
+        pageKey: within(key, savedFrom),
+        loop: loopStall(log, monotonic(savedFrom), monotonic(stored)),
+      });
+      await sleep(200);
+    }
+    const pss = pssKiB(app.driverPid) / 1024;
+    const bytes = statSync(file).size / 1024 / 1024;
+    return { results, pss, bytes };
+  } finally {
+    await app.close();
+  }
 }
 
-const app = await startOnStartPage({ args: ["--stall-log", log] });
-try {
-  await app.run(`
-    const body = "<p>" + "Rule 62019CJ0311 ".repeat(20 * 1024 * 1024 / 17) + "</p>";
-    window.bigState = { version: 3, notes: [{ id: "note-1", notebookId: "nb-default",
-      title: "Big", bodyHtml: body, createdAt: "2026-01-01T00:00:00.000Z",
-      updatedAt: "2026-01-01T00:00:00.000Z" }], activeNoteId: "note-1" };
-    return null;`);
-  const results = { save: [], load: [], idle: [] };
-  for (let round = 0; round < rounds; ++round) {
-    results.save.push(
-      await timed(
-        app,
-        "await __SHELL_BRIDGE__.invoke('save_tessivar_state', { state: bigState });",
-      ),
-    );
-    results.load.push(
-      await timed(app, "return (await __SHELL_BRIDGE__.invoke('get_tessivar_state')).version;"),
-    );
-    const ms = results.save.at(-1).ms;
-    const from = now();
-    await sleep(ms);
-    results.idle.push({ ms, stall: longestStall(from, now()) });
-  }
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  for (const [name, list] of Object.entries(results)) {
-    const stalls = list.map((r) => r.stall);
-    console.log(
-      `${name.padEnd(5)} round trip median ${median(list.map((r) => r.ms)).toFixed(0)} ms; ` +
-        `longest main-loop stall median ${median(stalls).toFixed(1)} ms, worst ${Math.max(...stalls).toFixed(1)} ms`,
-    );
-  }
-} finally {
-  await app.close();
-  rmSync(folder, { recursive: true, force: true });
+// The shell's probe logs CLOCK_MONOTONIC milliseconds; Node's hrtime reads the same clock.
+const monotonicOffset = Number(process.hrtime.bigint()) / 1e6 - performance.now();
+
+for (const megabytes of sizes.length > 0 ? sizes : [20, 50]) {
+  const { results, pss, bytes } = await measure(megabytes);
+  const first = results[0];
+  const typed = results.slice(1);
+  const row = (label, list, key) =>
+    `${label} median ${median(list.map((r) => r[key])).toFixed(1)}, worst ${Math.max(...list.map((r) => r[key])).toFixed(1)}`;
+  console.log(
+    `one ${megabytes} MB note (${bytes.toFixed(1)} MB stored), ${typed.length} typed saves:`,
+  );
+  const trip = median(typed.map((r) => r.ms));
+  const raw = median(typed.map((r) => r.raw));
+  console.log(
+    `  round trip median ${trip.toFixed(1)} ms, raw write ${raw.toFixed(1)} ms: ${(trip / raw).toFixed(1)}x`,
+  );
+  console.log(
+    `  ${row("page stall in the save (ms)", typed, "pageSave")}; ${row("in the key", typed, "pageKey")}`,
+  );
+  console.log(`  ${row("main-loop stall in the save (ms)", typed, "loop")}`);
+  console.log(
+    `  first save (whole state): ${first.ms.toFixed(0)} ms, page stall ${first.pageSave.toFixed(1)} ms, main loop ${first.loop.toFixed(1)} ms`,
+  );
+  console.log(`  PSS after typing ${pss.toFixed(0)} MiB`);
 }

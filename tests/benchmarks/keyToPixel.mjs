@@ -4,7 +4,9 @@ import { execFileSync, spawnSync } from "node:child_process";
 import { join } from "node:path";
 
 const probe = join(import.meta.dirname, "../../build/tests/benchmarks/x_probe");
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+// NaN when nothing was measured (every key timed out), so a row is still printed.
+const median = (values) =>
+  values.length === 0 ? NaN : [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 /** The median ms from key to pixel over `count` keys typed at the start of the element's view. */
 export async function keyToPixel(app, selector, count) {

@@ -34,7 +34,8 @@ const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 3);
 // Cases by the first word of their names ("10,000", "one"…); all without.
 const chosen = args.filter((arg) => !/^\d+$/.test(arg));
 const keys = 30;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const median = (values) =>
+  values.length === 0 ? NaN : [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const build = buildDir;
 
 const paragraph = (i) =>
