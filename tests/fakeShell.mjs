@@ -31,7 +31,12 @@ export function installFakeShell(
   };
   window.__SHELL_BRIDGE__ = {
     invoke,
-    invokeBlob: invoke,
+    // Bytes answered as a Blob or text reach the page as a stream of them.
+    invokeStream: (name, args, options) =>
+      invoke(name, args, options).then((bytes) => {
+        const blob = new Blob([bytes]);
+        return { length: blob.size, body: blob.stream() };
+      }),
     // Arguments the page encoded itself, in UTF-8 parts: recorded as the JSON value they make.
     async invokeEncoded(name, parts, options) {
       const chunks = [];

@@ -6,7 +6,8 @@
 // it and draws page 1 at the panel's page width in a box of the panel's size, then scrolls to the
 // end. "Drawn" is the first animation frame after the page's canvas is complete, seen in the page
 // in both. Then, once, a 50 MB file: the raw read of its bytes (here, in this process), the
-// shell's read as the page gets it, and the page's decoding. Run after a build, under a display:
+// shell's read as the page gets it (Base64, and the bytes as a stream) and the page's decoding.
+// Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs [runs]
 import { spawn } from "node:child_process";
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
@@ -156,14 +157,18 @@ async function timeLargeRead(app, home) {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     window.__base64 = undefined;
     return { native: bytes ? native : null, fallback: performance.now() - started };`);
-  const blob = await app.run(`
+  const stream = await app.run(`
     ${stallProbe}
     window.__stall.start();
     const started = performance.now();
-    const blob = await window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", { path: ${path} });
+    const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", { path: ${path} });
+    const reader = body.getReader();
+    let size = 0;
+    for (let piece = await reader.read(); !piece.done; piece = await reader.read())
+      size += piece.value.length;
     const read = performance.now() - started;
-    return { read, stall: await window.__stall.stop(), size: blob.size };`);
-  const timed = { read: base64, ...decoding, blobRead: blob.read, blobStall: blob.stall };
+    return { read, stall: await window.__stall.stop(), size };`);
+  const timed = { read: base64, ...decoding, streamRead: stream.read, streamStall: stream.stall };
   return { raw, ...timed };
 }
 
@@ -366,6 +371,6 @@ console.log(
     `atob loop ${ms(timed.fallback)}`,
 );
 console.log(
-  `50 MB file as bytes (read_local_pdf_bytes, a Blob): ${ms(timed.blobRead)}, ` +
-    `${ratio(timed.blobRead, timed.raw)}× the raw read; longest page stall ${ms(timed.blobStall)}`,
+  `50 MB file as bytes (read_local_pdf_bytes, read as a stream): ${ms(timed.streamRead)}, ` +
+    `${ratio(timed.streamRead, timed.raw)}× the raw read; longest page stall ${ms(timed.streamStall)}`,
 );

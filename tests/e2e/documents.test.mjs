@@ -31,7 +31,7 @@ const view = (app) =>
       drawn: panel ? [...panel.querySelectorAll("canvas.react-pdf__Page__canvas")]
         .filter((c) => c.width > 0 && c.style.visibility !== "hidden")
         .map((c) => Number(c.closest("[data-page-slot]").dataset.pageSlot)) : [],
-      urls: [window.__probe.made, window.__probe.alive.size],
+      reads: [...window.__probe.reads],
     };`);
 
 const waitForView = async (app, check, what, timeoutMs = 20000) => {
@@ -271,7 +271,7 @@ describe("importing documents and reading a PDF beside the note", () => {
   test("a read still under way when the selection moves on is dropped", async () => {
     // Two imports of a large file: the second is selected while the first one's read is answered.
     pick("race.pdf", textPdf(2, { padding: 8 * 1024 * 1024 }));
-    const [madeBefore] = (await view(app)).urls;
+    const readsBefore = (await view(app)).reads.length;
     await app.run(`
       const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX");
       button.click();
@@ -283,8 +283,10 @@ describe("importing documents and reading a PDF beside the note", () => {
       "the second import's pages",
       60000,
     );
-    // one URL made for the reads, and one alive in all
-    assert.deepEqual([seen.urls[0] - madeBefore, seen.urls[1]], [1, 1]);
+    // the shown read ran to its end; one begun for the first import was stopped or had ended
+    const reads = seen.reads.slice(readsBefore);
+    assert.equal(reads.at(-1), "done");
+    assert.ok(reads.length <= 2 && reads.every((read) => read !== "open"), String(reads));
   });
 });
 
@@ -336,7 +338,7 @@ describe("a stored PDF after a restart", () => {
       ];
     });
     try {
-      const closed = await waitForView(app, (v) => v.urls[0] === 1, "the background read");
+      const closed = await waitForView(app, (v) => v.reads[0] === "done", "the background read");
       assert.equal(closed.panel, false);
       assert.deepEqual(
         closed.listed.map((e) => e[2]),
@@ -344,12 +346,12 @@ describe("a stored PDF after a restart", () => {
       );
       await click(app, "Show imported PDF beside note");
       const shown = await waitForView(app, (v) => v.drawn.length === 2, "the stored pages");
-      assert.deepEqual(shown.urls, [1, 1]);
+      assert.deepEqual(shown.reads, ["done"]);
       await click(app, "Hide side PDF");
       assert.equal((await waitForView(app, (v) => !v.panel, "the hidden panel")).panel, false);
       await click(app, "kept.pdf");
       const again = await waitForView(app, (v) => v.drawn.length === 2, "the pages again");
-      assert.deepEqual(again.urls, [1, 1]);
+      assert.deepEqual(again.reads, ["done"]);
       await click(app, "Hide");
       await waitForView(app, (v) => !v.panel, "the panel hidden by its own button");
       assert.ok(

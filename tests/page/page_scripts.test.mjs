@@ -47,7 +47,8 @@ function shellPage(answer) {
         ok: status === 200,
         status,
         text: async () => text,
-        blob: async () => new w.Blob([text]),
+        headers: new Headers({ "Content-Length": String(text.length) }),
+        body: new Response(text).body,
       };
     };
   });
@@ -99,15 +100,18 @@ describe("the bridge", () => {
     });
   });
 
-  test("a call for bytes asks for them and resolves with the answer's Blob", async () => {
+  test("a call for bytes asks for them and resolves with the answer's stream", async () => {
     const { window, sent } = shellPage(() => [200, "%PDF-1.7"]);
-    const blob = await window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", { path: "/a" });
-    assert.equal(await blob.text(), "%PDF-1.7");
+    const answer = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {
+      path: "/a",
+    });
+    assert.equal(answer.length, 8);
+    assert.equal(await new Response(answer.body).text(), "%PDF-1.7");
     assert.equal(sent[0].headers["X-Shell-Answer"], "bytes");
     assert.equal(text(sent[0].body), '{"path":"/a"}');
     const failing = shellPage(() => [400, "PDF file not found"]);
     await assert.rejects(
-      failing.window.__SHELL_BRIDGE__.invokeBlob("read_local_pdf_bytes", {}),
+      failing.window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {}),
       (error) => error === "PDF file not found",
     );
     await window.__SHELL_BRIDGE__.invoke("get_notes");

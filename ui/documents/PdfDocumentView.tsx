@@ -1,16 +1,18 @@
 // The document view: react-pdf's document with its pages drawn only near the visible part.
 import "react-pdf/dist/Page/AnnotationLayer.css";
 import "react-pdf/dist/Page/TextLayer.css";
-import { useCallback, useMemo, useState, type ReactNode, type RefObject } from "react";
+import { useCallback, useEffect, useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Document, pdfjs } from "react-pdf";
 import { errorText } from "../common/errorText";
 import { askPdfPassword } from "./pdfPassword";
 import { PdfPages } from "./PdfPages";
+import { pdfTransportOf } from "./pdfTransport";
+import type { StoredPdfBytes } from "./storedPdf";
 
 type PdfDocument = Parameters<NonNullable<Parameters<typeof Document>[0]["onLoadSuccess"]>>[0];
 
 export interface PdfDocumentViewProps {
-  file: string;
+  file: StoredPdfBytes;
   /** The worker that parses the documents; the panel starts and ends it. */
   workerPort: Worker;
   documentKey: string;
@@ -31,11 +33,23 @@ export function PdfDocumentView(props: PdfDocumentViewProps) {
   const { onLoaded, onFailed } = props;
   const [pdf, setPdf] = useState<PdfDocument | null>(null);
   // Handed to each document rather than set as the global port, so that a document's tear-down
-  // leaves the worker to the next one.
+  // leaves the worker to the next one. The bytes come whole, in order: the worker asks for no
+  // ranges of them.
   const options = useMemo(
-    () => ({ worker: pdfjs.PDFWorker.fromPort({ port: props.workerPort }) }),
+    () => ({ worker: pdfjs.PDFWorker.fromPort({ port: props.workerPort }), disableRange: true }),
     [props.workerPort],
   );
+
+  // Each showing of the document reads the kept bytes anew through a transport of its own.
+  const [file, setFile] = useState<{ range: ReturnType<typeof pdfTransportOf> } | null>(null);
+  useEffect(() => {
+    const transport = pdfTransportOf(props.file, failedWith("Failed to load PDF file.", onFailed));
+    setFile({ range: transport });
+    return () => {
+      transport.abort();
+      setFile(null);
+    };
+  }, [props.file, onFailed]);
 
   const loaded = useCallback(
     (document: PdfDocument) => {
@@ -52,10 +66,11 @@ export function PdfDocumentView(props: PdfDocumentViewProps) {
     [props.scrollArea],
   );
 
+  if (file === null) return props.loading;
   return (
     <Document
       key={props.documentKey}
-      file={props.file}
+      file={file}
       options={options}
       loading={props.loading}
       onLoadSuccess={loaded}

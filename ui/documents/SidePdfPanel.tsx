@@ -10,7 +10,7 @@ import type { DocumentsView } from "./useDocuments";
 type SidePdfPanelProps = Pick<
   DocumentsView,
   | "selectedUpload"
-  | "pdfUrl"
+  | "pdfSource"
   | "pdfError"
   | "pdfPageCount"
   | "setPdfError"
@@ -25,7 +25,7 @@ const renderingMessage = <p className="p-4 text-[11px] text-[#6b6b6b]">Rendering
 
 /** The side PDF panel with its resize handle; drawn only while shown. */
 export function SidePdfPanel(props: SidePdfPanelProps) {
-  const { selectedUpload, pdfUrl, pdfError, setPdfError } = props;
+  const { selectedUpload, pdfSource, pdfError, setPdfError } = props;
   const scrollArea = useRef<HTMLDivElement>(null);
   const [pdfPageWidth, setPdfPageWidth] = useState(initialPdfPageWidth);
   const [Viewer, setViewer] = useState<ComponentType<PdfDocumentViewProps> | null>(null);
@@ -48,8 +48,8 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
     };
   }, [setPdfError]);
 
-  const reading = isInsideShell() && pdfUrl === null && pdfError === null;
-  const showingDocument = !reading && pdfError === null && pdfUrl !== null;
+  const reading = isInsideShell() && pdfSource === null && pdfError === null;
+  const showingDocument = !reading && pdfError === null && pdfSource !== null;
 
   // Pages take the document view's content box: its width less its padding and its scrollbar's
   // gutter, which is kept whether or not the pages overflow, so a page's width never decides
@@ -66,7 +66,7 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
     const observer = new ResizeObserver(measure);
     observer.observe(element);
     return () => observer.disconnect();
-  }, [pdfUrl, showingDocument]);
+  }, [pdfSource, showingDocument]);
 
   return (
     <div className="flex shrink-0">
@@ -115,9 +115,9 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
               >
                 {Viewer && workerPort ? (
                   <Viewer
-                    file={pdfUrl}
+                    file={pdfSource}
                     workerPort={workerPort}
-                    documentKey={selectedUpload?.id ?? pdfUrl}
+                    documentKey={selectedUpload?.id ?? "pdf"}
                     pageKeyPrefix={`side-p-${selectedUpload?.id ?? "f"}`}
                     pageCount={props.pdfPageCount}
                     pageWidth={pdfPageWidth}

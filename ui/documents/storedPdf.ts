@@ -1,25 +1,125 @@
-// Reading a stored PDF through the shell into bytes the viewer can load.
-import { invokeCommandForBlob } from "../shell/core";
+// Reading a stored PDF through the shell as bytes that keep coming while the viewer takes them.
+import { invokeCommandForStream } from "../shell/core";
 
 export const notPdfMessage = "File is not a valid PDF.";
 export const outsideShellPdfMessage = "Local PDF preview runs in the TessiVar Orvel desktop app.";
 
 const pdfHeader = "%PDF-";
+/** The bytes are kept, and handed on, in pieces of this size: each copy of one is short. */
+const pieceSize = 1 << 20;
 
-/**
- * The stored file's bytes, under the same checks as `read_local_pdf_base64`, but answered as
- * they are: a large file then never passes through a text or a decoder on the page's thread.
- */
-export function readStoredPdf(path: string): Promise<Blob> {
-  return invokeCommandForBlob("read_local_pdf_bytes", { path });
+/** A stored file's bytes, kept in pieces as they arrive, for any number of viewers in turn. */
+export interface StoredPdfBytes {
+  /** The file's size when the shell gives it. */
+  length: number | null;
+  /**
+   * Hands a copy of each piece from the start, in order, a few at a time, then calls `onEnd`
+   * (with the error of a read that broke off); answers a function that stops it.
+   */
+  follow(onPiece: (piece: Uint8Array) => void, onEnd: (error?: unknown) => void): () => void;
+  /** Stops the read. */
+  stop(): void;
 }
 
-/** The bytes typed as a PDF; refuses five or more bytes that do not begin with the PDF header. */
-export async function pdfBlobFrom(bytes: Blob): Promise<Blob> {
-  if (bytes.size >= pdfHeader.length) {
-    const head = new Uint8Array(await bytes.slice(0, pdfHeader.length).arrayBuffer());
-    for (let at = 0; at < pdfHeader.length; at += 1)
-      if (head[at] !== pdfHeader.charCodeAt(at)) throw new Error(notPdfMessage);
+/** True for five or more bytes that begin with the PDF header, and for any fewer bytes. */
+export function hasPdfHeader(bytes: Uint8Array): boolean {
+  if (bytes.length < pdfHeader.length) return true;
+  for (let at = 0; at < pdfHeader.length; at += 1)
+    if (bytes[at] !== pdfHeader.charCodeAt(at)) return false;
+  return true;
+}
+
+function joined(chunks: Uint8Array[], size: number): Uint8Array {
+  if (chunks.length === 1) return chunks[0];
+  const whole = new Uint8Array(size);
+  chunks.reduce((at, chunk) => (whole.set(chunk, at), at + chunk.length), 0);
+  return whole;
+}
+
+/** The pieces of a read, filled from its chunks; followers hear of each new piece. */
+function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uint8Array>) {
+  const pieces: Uint8Array[] = [];
+  const waiting = new Set<() => void>();
+  let filling = new Uint8Array(pieceSize);
+  let filled = 0;
+  let end: { error?: unknown } | null = null;
+  const tell = () => [...waiting].forEach((wake) => wake());
+
+  const add = (chunk: Uint8Array) => {
+    for (let at = 0; at < chunk.length; ) {
+      const taken = Math.min(pieceSize - filled, chunk.length - at);
+      filling.set(chunk.subarray(at, at + taken), filled);
+      filled += taken;
+      at += taken;
+      if (filled === pieceSize) {
+        pieces.push(filling);
+        filling = new Uint8Array(pieceSize);
+        filled = 0;
+        tell();
+      }
+    }
+  };
+  const finish = (error?: unknown) => {
+    if (end) return;
+    if (filled > 0) pieces.push(filling.slice(0, filled));
+    end = error === undefined ? {} : { error };
+    tell();
+  };
+  const pump = async () => {
+    try {
+      for (let chunk = await rest.read(); !chunk.done; chunk = await rest.read()) add(chunk.value);
+      finish();
+    } catch (error) {
+      finish(error);
+    }
+  };
+
+  const follow: StoredPdfBytes["follow"] = (onPiece, onEnd) => {
+    let next = 0;
+    let stopped = false;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const deliver = () => {
+      timer = undefined;
+      waiting.delete(deliver);
+      if (stopped) return;
+      for (let given = 0; given < 4 && next < pieces.length; given += 1)
+        onPiece(pieces[next++].slice());
+      if (next < pieces.length) timer = setTimeout(deliver, 0);
+      else if (end) onEnd(end.error);
+      else waiting.add(deliver);
+    };
+    deliver();
+    return () => {
+      stopped = true;
+      waiting.delete(deliver);
+      clearTimeout(timer);
+    };
+  };
+  return { add, pump, follow, length };
+}
+
+/**
+ * The stored file under the same checks as `read_local_pdf_base64`, its bytes answered as they
+ * are and read on in pieces; refuses a file that is not a PDF.
+ */
+export async function readStoredPdf(path: string): Promise<StoredPdfBytes> {
+  const { length, body } = await invokeCommandForStream("read_local_pdf_bytes", { path });
+  const rest = body.getReader();
+  const chunks: Uint8Array[] = [];
+  let size = 0;
+  while (size < pdfHeader.length) {
+    const { value, done } = await rest.read();
+    if (done) break;
+    chunks.push(value);
+    size += value.length;
   }
-  return new Blob([bytes], { type: "application/pdf" });
+  const head = joined(chunks, size);
+  if (!hasPdfHeader(head)) {
+    await rest.cancel().catch(() => undefined);
+    throw new Error(notPdfMessage);
+  }
+  const kept = keptPieces(length, rest);
+  kept.add(head);
+  void kept.pump();
+  return { length, follow: kept.follow, stop: () => void rest.cancel().catch(() => undefined) };
 }

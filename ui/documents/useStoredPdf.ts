@@ -1,13 +1,14 @@
-// The selected PDF's bytes as an object URL, read anew whenever the selected record changes.
+// The selected PDF's bytes as a source for the viewer, read anew whenever the selected record
+// changes.
 import { useEffect, useState } from "react";
 import { isInsideShell } from "../shell/core";
 import type { Upload } from "../workspace/record";
 import { errorText } from "../common/errorText";
-import { outsideShellPdfMessage, pdfBlobFrom, readStoredPdf } from "./storedPdf";
+import { outsideShellPdfMessage, readStoredPdf, type StoredPdfBytes } from "./storedPdf";
 import { isPdfUpload } from "./uploads";
 
 export interface StoredPdf {
-  pdfUrl: string | null;
+  pdfSource: StoredPdfBytes | null;
   pdfError: string | null;
   /** Reported by the viewer once the document is parsed. */
   pdfPageCount: number | null;
@@ -16,9 +17,9 @@ export interface StoredPdf {
 }
 
 export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
-  // The URL with the upload it was made for: a render that already has a new selection never
-  // hands the viewer the previous file's URL, which that selection's read is about to revoke.
-  const [made, setMade] = useState<{ upload: Upload; url: string } | null>(null);
+  // The source with the upload it was made for: a render that already has a new selection never
+  // hands the viewer the previous file's source, which that selection's read is about to stop.
+  const [made, setMade] = useState<{ upload: Upload; source: StoredPdfBytes } | null>(null);
   const [pdfError, setPdfError] = useState<string | null>(null);
   const [pdfPageCount, setPdfPageCount] = useState<number | null>(null);
 
@@ -31,26 +32,25 @@ export function useStoredPdf(selectedUpload: Upload | undefined): StoredPdf {
       setPdfError(outsideShellPdfMessage);
       return;
     }
-    // Only the latest run may change the state; each run revokes the one URL it made.
+    // Only the latest run may change the state; each run stops the one read it started.
     let live = true;
-    let url: string | null = null;
+    let stop = () => {};
     const fail = (error: unknown) => {
       if (live) setPdfError(errorText(error));
     };
     readStoredPdf(selectedUpload.path)
-      .then(pdfBlobFrom)
-      .then((pdf) => {
-        if (!live) return;
-        url = URL.createObjectURL(pdf);
-        setMade({ upload: selectedUpload, url });
+      .then((bytes) => {
+        stop = bytes.stop;
+        if (!live) return stop();
+        setMade({ upload: selectedUpload, source: bytes });
       })
       .catch(fail);
     return () => {
       live = false;
-      if (url !== null) URL.revokeObjectURL(url);
+      stop();
     };
   }, [selectedUpload]);
 
-  const pdfUrl = made !== null && made.upload === selectedUpload ? made.url : null;
-  return { pdfUrl, pdfError, pdfPageCount, setPdfError, setPdfPageCount };
+  const pdfSource = made !== null && made.upload === selectedUpload ? made.source : null;
+  return { pdfSource, pdfError, pdfPageCount, setPdfError, setPdfPageCount };
 }

@@ -6,9 +6,15 @@ export interface InvokeOptions {
   headers?: CommandHeaders;
 }
 
+/** Bytes as they come from the shell; `length` is their number when the shell gives it. */
+export interface ShellByteStream {
+  length: number | null;
+  body: ReadableStream<Uint8Array>;
+}
+
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
-  invokeBlob(name: string, args?: unknown, options?: InvokeOptions): Promise<Blob>;
+  invokeStream(name: string, args?: unknown, options?: InvokeOptions): Promise<ShellByteStream>;
   invokeEncoded(
     name: string,
     parts: AsyncIterable<Uint8Array> | Iterable<Uint8Array>,
@@ -42,14 +48,17 @@ export function invokeCommand<T = unknown>(
   return bridge.invoke(name, args, options) as Promise<T>;
 }
 
-/** Sends one command whose answer is bytes; they come as a Blob, decoded nowhere on the page. */
-export function invokeCommandForBlob(
+/**
+ * Sends one command whose answer is bytes; they come as a stream, read in pieces as they arrive
+ * and gathered nowhere on the page. Rejects with the plain error text of a failed command.
+ */
+export function invokeCommandForStream(
   name: string,
   args: Record<string, unknown> = {},
-): Promise<Blob> {
+): Promise<ShellByteStream> {
   const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
   if (!bridge) return Promise.reject("The desktop shell is not available.");
-  return bridge.invokeBlob(name, args);
+  return bridge.invokeStream(name, args);
 }
 
 /**

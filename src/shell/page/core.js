@@ -23,8 +23,9 @@
   // A call is a POST of its JSON arguments or raw bytes to the shell's own address, with the
   // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
   // thread, or "t" and a plain text; a call that failed answers with an error status and the
-  // plain error text.
-  function post(cmd, headers, body, asBlob) {
+  // plain error text. A call that asks for bytes gets them as they come instead, the answer's
+  // stream and its length, so that no one large buffer of them is made on the page's thread.
+  function post(cmd, headers, body, asStream) {
     return send("/__shell/call?" + encodeURIComponent(cmd), {
       method: "POST",
       cache: "no-store",
@@ -32,7 +33,13 @@
       headers: Object.assign({ "X-Shell-Token": token }, headers),
       body: body,
     }).then((response) => {
-      if (response.ok && asBlob) return response.blob();
+      if (response.ok && asStream) {
+        const length = Number(response.headers.get("Content-Length"));
+        return {
+          length: Number.isFinite(length) && length > 0 ? length : null,
+          body: response.body,
+        };
+      }
       return response.text().then((answer) => {
         if (!response.ok) throw answer;
         return answer;
@@ -52,7 +59,7 @@
   let bodies = 0;
 
   // `parts`: the body's bytes in order, as an iterable or async iterable of byte arrays.
-  async function call(cmd, headers, parts, asBlob) {
+  async function call(cmd, headers, parts, asStream) {
     const name = run + "-" + ++bodies;
     const inFlight = new Set();
     let count = 0;
@@ -76,8 +83,8 @@
     await Promise.all(inFlight);
     if (failed) throw failed.error;
     if (count > 0) headers["X-Shell-Pieces"] = name + " " + count;
-    const answer = await post(cmd, headers, held || new Uint8Array(0), asBlob);
-    if (asBlob) return answer;
+    const answer = await post(cmd, headers, held || new Uint8Array(0), asStream);
+    if (asStream) return answer;
     return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
   }
 
@@ -92,23 +99,24 @@
     return sendCall(cmd, args, options, false);
   }
 
-  // A command whose answer is bytes, taken as a Blob: nothing is decoded on the page's thread.
-  function invokeBlob(cmd, args, options) {
+  // A command whose answer is bytes, taken as a stream of them: nothing is decoded or gathered on
+  // the page's thread.
+  function invokeStream(cmd, args, options) {
     return sendCall(cmd, args, options, true);
   }
 
-  function sendCall(cmd, args, options, asBlob) {
+  function sendCall(cmd, args, options, asStream) {
     let name, headers, bytes;
     try {
       name = String(cmd);
       const raw = bytesOf(args);
       bytes = raw || new TextEncoder().encode(JSON.stringify(args === undefined ? {} : args));
       headers = headersOf(options, raw ? "application/octet-stream" : "application/json");
-      if (asBlob) headers["X-Shell-Answer"] = "bytes";
+      if (asStream) headers["X-Shell-Answer"] = "bytes";
     } catch (error) {
       return Promise.reject(plainError(error));
     }
-    return call(name, headers, [bytes], asBlob).catch((error) => {
+    return call(name, headers, [bytes], asStream).catch((error) => {
       throw plainError(error);
     });
   }
@@ -154,7 +162,7 @@
 
   const bridge = Object.freeze({
     invoke,
-    invokeBlob,
+    invokeStream,
     invokeEncoded,
     onCloseRequested,
     runCloseHooks,

@@ -1,4 +1,4 @@
-import { describe, expect, test } from "vitest";
+import { afterEach, describe, expect, test } from "vitest";
 import {
   researchPanelWidthAt,
   researchPanelWidthWithin,
@@ -8,7 +8,7 @@ import {
   sidePdfWidthAt,
   sidePdfWidthWithin,
 } from "../../../ui/documents/sidePdfGeometry";
-import { notPdfMessage, pdfBlobFrom } from "../../../ui/documents/storedPdf";
+import { notPdfMessage, readStoredPdf } from "../../../ui/documents/storedPdf";
 
 describe("dragging the side PDF panel's handle", () => {
   test.each([
@@ -67,18 +67,69 @@ describe("page width from the document view's content box", () => {
   });
 });
 
-describe("the PDF header test", () => {
-  const bytes = (text: string) => new Blob([text]);
+describe("reading a stored PDF as far as its header", () => {
+  // The shell's answer in the given pieces; `cancelled` tells whether the page stopped reading.
+  const answering = (pieces: string[]) => {
+    const state = { cancelled: false };
+    const body = new ReadableStream<Uint8Array>({
+      pull(controller) {
+        const piece = pieces.shift();
+        if (piece === undefined) controller.close();
+        else controller.enqueue(new TextEncoder().encode(piece));
+      },
+      cancel() {
+        state.cancelled = true;
+      },
+    });
+    window.__SHELL__ = {};
+    window.__SHELL_BRIDGE__ = {
+      invokeStream: async () => ({ length: null, body }),
+    } as unknown as typeof window.__SHELL_BRIDGE__;
+    return state;
+  };
+  afterEach(() => {
+    delete window.__SHELL__;
+    delete window.__SHELL_BRIDGE__;
+  });
+  const text = (bytes: Uint8Array) => new TextDecoder().decode(bytes);
 
-  test("refuses five or more bytes that do not begin with %PDF-", async () => {
-    await expect(pdfBlobFrom(bytes("PK\u0003\u0004 a docx"))).rejects.toThrow(notPdfMessage);
-    await expect(pdfBlobFrom(bytes("%pdf-1.4"))).rejects.toThrow(notPdfMessage);
+  test.each([["PK\u0003\u0004 a docx"], ["%pdf-1.4"], ["%P", "Df-1.4"]])(
+    "refuses five or more bytes that do not begin with the header, and stops reading: %s",
+    async (...pieces) => {
+      const stream = answering([...pieces, "more to come"]);
+      await expect(readStoredPdf("/u/a.pdf")).rejects.toThrow(notPdfMessage);
+      expect(stream.cancelled).toBe(true);
+    },
+  );
+
+  // Everything a viewer is handed, once the read has ended.
+  const followed = (bytes: Awaited<ReturnType<typeof readStoredPdf>>) =>
+    new Promise<string[]>((done, fail) => {
+      const pieces: string[] = [];
+      bytes.follow(
+        (piece) => pieces.push(text(piece)),
+        (error) => (error === undefined ? done(pieces) : fail(error)),
+      );
+    });
+
+  test.each([
+    [["%PDF-1.4\n", "rest"], ["%PDF-1.4\nrest"]],
+    [["%P", "DF", "-1.4"], ["%PDF-1.4"]],
+    [["%PD"], ["%PD"]],
+    [[], []],
+  ])("passes %j, handed on as %j, to every viewer", async (pieces, handed) => {
+    answering([...pieces]);
+    const bytes = await readStoredPdf("/u/a.pdf");
+    expect(await followed(bytes)).toEqual(handed);
+    expect(await followed(bytes)).toEqual(handed);
   });
 
-  test("passes a PDF and files under five bytes, typed as PDF", async () => {
-    for (const text of ["%PDF-1.4\n", "", "%PD"]) {
-      const blob = await pdfBlobFrom(bytes(text));
-      expect([blob.type, blob.size]).toEqual(["application/pdf", text.length]);
-    }
+  test("hands on a large file in pieces of 1 MiB, whole and in order", async () => {
+    const mib = 1 << 20;
+    const chunk = "%PDF-" + "x".repeat(300 * 1024 - 5);
+    answering(Array.from({ length: 8 }, () => chunk));
+    const handed = await followed(await readStoredPdf("/u/a.pdf"));
+    expect(handed.map((piece) => piece.length)).toEqual([mib, mib, 8 * chunk.length - 2 * mib]);
+    expect(handed.join("")).toBe(chunk.repeat(8));
   });
 });
