@@ -300,9 +300,10 @@ describe("labels in the real window", () => {
     assert.equal(span.attributes["data-custom-label-name"], "Ratio <i>");
     // the engine's insertion drops contenteditable and the styles it counts as redundant
     assert.equal(span.style["background-color"], "rgba(18, 52, 86, 0.14)");
+    // the space after it may come wrapped in a span of the styles the engine carries over
     assert.equal(
       await app.run(`return [...document.querySelectorAll('.editor-area span')]
-        .find((s) => s.textContent === 'epsilon').nextSibling.data`),
+        .find((s) => s.textContent === 'epsilon').nextSibling.textContent`),
       "\u00a0",
     );
     assert.equal(await app.run("return document.querySelector('.editor-area i')"), null);

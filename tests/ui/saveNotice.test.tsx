@@ -1,7 +1,8 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, expect, it } from "vitest";
 import { SaveNotice } from "../../ui/app/SaveNotice";
-import { closeQuestion, unsavedNotice } from "../../ui/workspace/saveMessages";
+import { jsonParts } from "../../ui/workspace/jsonParts";
+import { closeQuestion, saveFailureReason, unsavedNotice } from "../../ui/workspace/saveMessages";
 
 afterEach(cleanup);
 
@@ -29,4 +30,17 @@ it("shows a reason holding markup as text, and nothing while saves succeed", () 
   expect(container.textContent).toBe(unsavedNotice(reason));
   rerender(<SaveNotice failure={undefined} />);
   expect(container.innerHTML).toBe("");
+});
+
+it("a state the page cannot write says so; the shell's texts pass as they are", async () => {
+  let deep: unknown = "leaf";
+  for (let level = 0; level < 100_000; level += 1) deep = [deep];
+  const written = async () => {
+    for await (const part of jsonParts({ notes: deep })) void part;
+  };
+  const failure = await written().then(() => undefined, saveFailureReason);
+  expect(failure).toBe("The workspace is nested too deeply or too large to save.");
+  expect(saveFailureReason("No space left on device (os error 28)")).toBe(
+    "No space left on device (os error 28)",
+  );
 });

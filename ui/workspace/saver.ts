@@ -1,5 +1,5 @@
 // The debounced whole-workspace save, tried again until the newest record is on disk.
-import { errorText } from "../common/errorText";
+import { saveFailureReason } from "./saveMessages";
 import type { WorkspaceState } from "./record";
 
 const saveDelayMs = 450;
@@ -73,7 +73,7 @@ export function createWorkspaceSaver(
     inFlight = undefined;
     failures += 1;
     pending ??= record;
-    setFailure(errorText(reason));
+    setFailure(saveFailureReason(reason));
     if (due) pump();
     else if (quietTimer === undefined) retryTimer = setTimeout(sendDue, retryDelayMs(failures));
   }
