@@ -13,8 +13,8 @@ export interface StoredPdfBytes {
   /** The file's size when the shell gives it. */
   length: number | null;
   /**
-   * Hands a copy of each piece from the start, in order, a few at a time, then calls `onEnd`
-   * (with the error of a read that broke off); answers a function that stops it.
+   * Once the read has ended, hands a copy of each piece, in order, a few at a time, then calls
+   * `onEnd` (with the error of a read that broke off); answers a function that stops it.
    */
   follow(onPiece: (piece: Uint8Array) => void, onEnd: (error?: unknown) => void): () => void;
   /** Stops the read. */
@@ -36,14 +36,17 @@ function joined(chunks: Uint8Array[], size: number): Uint8Array {
   return whole;
 }
 
-/** The pieces of a read, filled from its chunks; followers hear of each new piece. */
+/**
+ * The pieces of a read, filled from its chunks. Followers are handed them only once the read has
+ * ended: a viewer that parses while the bytes still come holds the page's thread many times
+ * longer.
+ */
 function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uint8Array>) {
   const pieces: Uint8Array[] = [];
   const waiting = new Set<() => void>();
   let filling = new Uint8Array(pieceSize);
   let filled = 0;
   let end: { error?: unknown } | null = null;
-  const tell = () => [...waiting].forEach((wake) => wake());
 
   const add = (chunk: Uint8Array) => {
     for (let at = 0; at < chunk.length; ) {
@@ -55,7 +58,6 @@ function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uin
         pieces.push(filling);
         filling = new Uint8Array(pieceSize);
         filled = 0;
-        tell();
       }
     }
   };
@@ -63,7 +65,7 @@ function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uin
     if (end) return;
     if (filled > 0) pieces.push(filling.slice(0, filled));
     end = error === undefined ? {} : { error };
-    tell();
+    [...waiting].forEach((wake) => wake());
   };
   const pump = async () => {
     try {
@@ -82,11 +84,11 @@ function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uin
       timer = undefined;
       waiting.delete(deliver);
       if (stopped) return;
+      if (!end) return void waiting.add(deliver);
       for (let given = 0; given < 4 && next < pieces.length; given += 1)
         onPiece(pieces[next++].slice());
       if (next < pieces.length) timer = setTimeout(deliver, 0);
-      else if (end) onEnd(end.error);
-      else waiting.add(deliver);
+      else onEnd(end.error);
     };
     deliver();
     return () => {
