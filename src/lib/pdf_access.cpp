@@ -66,20 +66,10 @@ shell::Reply encode_file(const std::filesystem::path& path) {
 
 // The file's bytes as they are, for the page's own read.
 shell::Reply read_file_bytes(const std::filesystem::path& path) {
-  auto file = open_file(path, O_RDONLY);
-  if (!file) return std::unexpected(file.error());
-  struct stat info {};
-  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
-  std::vector<char> piece(1 << 20);
-  nlohmann::json::binary_t bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  for (;;) {
-    const auto got = read_full(file->get(), piece);
-    if (!got) return std::unexpected(got.error());
-    bytes.insert(bytes.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(*got));
-    if (*got < piece.size()) break;
-  }
-  return nlohmann::json::binary(std::move(bytes));
+  const auto bytes = read_whole_file(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  return nlohmann::json::binary(
+      nlohmann::json::binary_t::container_type(bytes->begin(), bytes->end()));
 }
 
 // The canonical path of a stored file, or the answer that refuses it.
