@@ -1,4 +1,5 @@
 // A long text cut into pieces that can be drawn one after another as blocks.
+import { isHighSurrogate } from "../common/surrogates";
 
 export const textPieceLength = 8 * 1024;
 
@@ -16,8 +17,7 @@ export function textPieces(text: string, length = textPieceLength): string[] {
     let end = text.lastIndexOf("\n", limit - 1) + 1;
     if (end <= half) end = text.lastIndexOf(" ", limit - 1) + 1;
     if (end <= half) end = limit;
-    const last = text.charCodeAt(end - 1);
-    if (last >= 0xd800 && last <= 0xdbff) end -= 1;
+    if (isHighSurrogate(text.charCodeAt(end - 1))) end -= 1;
     pieces.push(text.slice(start, end));
     start = end;
   }

@@ -1,5 +1,6 @@
 // The JSON text of a value, exactly as JSON.stringify writes it, as UTF-8 parts made in short
 // turns: no one step stringifies or encodes more than a part's worth, however large the value.
+import { isHighSurrogate } from "../common/surrogates";
 import { createPacer, type Pacer } from "./pacer";
 
 const partChars = 1 << 17;
@@ -90,12 +91,4 @@ function* textFragments(text: string): Generator<string> {
     at = end;
   }
   yield '"';
-}
-
-export function isHighSurrogate(unit: number): boolean {
-  return unit >= 0xd800 && unit <= 0xdbff;
-}
-
-export function isLowSurrogate(unit: number): boolean {
-  return unit >= 0xdc00 && unit <= 0xdfff;
 }

@@ -2,7 +2,8 @@
 // members and elements set or deleted, a long text's changed stretch, an array rebuilt from its
 // kept elements. Records are never changed in place, so an unchanged part is the same object and
 // costs nothing to compare.
-import { isHighSurrogate, isLowSurrogate, isPlainObject, isWritten } from "./jsonParts";
+import { isHighSurrogate, isLowSurrogate } from "../common/surrogates";
+import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "./pacer";
 
 export type StatePath = (string | number)[];
