@@ -8,6 +8,7 @@ import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
 import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
 import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
+import { noteTextSplice, type TextSplice } from "../../ui/workspace/textSplices";
 import { appliedChanges } from "./appliedChanges";
 
 const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
@@ -167,6 +168,38 @@ describe("the changes from one saved state to the next", () => {
       if (next.notes[5]?.bodyHtml.length > 1000) expect(sent.length).toBeLessThan(10_000);
     },
   );
+});
+
+describe("a long text made as another with a stretch replaced", () => {
+  const whole = "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000);
+  const at = whole.indexOf("<p>middle</p>");
+  const made = (start: number, end: number, middle: string) => {
+    const splice: TextSplice = { whole, start, end, middle };
+    const text = whole.slice(0, start) + middle + whole.slice(end);
+    noteTextSplice(text, splice);
+    return text;
+  };
+  const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
+  it.each<[string, () => [string, string]]>([
+    ["from the whole text", () => [made(0, 0, ""), made(at, at + 13, "<p>middleX</p>")]],
+    [
+      "both typed into, the later one further on",
+      () => [made(at, at + 13, "<p>middleX</p>"), made(at, whole.length - 12, "<p>m</p><p>y</p>")],
+    ],
+    [
+      "both typed into, the later one before",
+      () => [made(at + 13, at + 25, "<p>𝔄</p>"), made(at - 13, at, "")],
+    ],
+    [
+      "the earlier one made from another whole text",
+      () => [whole.slice(0, at) + "<p>other</p>" + whole.slice(at), made(at, at, "<p>new</p>")],
+    ],
+  ])("%s: the change found holds the later text", async (_, texts) => {
+    const [before, after] = texts();
+    const changes = await stateChanges(state(before), state(after), { pacer: alwaysDue });
+    expect(appliedChanges(state(before), changes)).toEqual(state(after));
+    expect(JSON.stringify(changes).length).toBeLessThan(whole.length / 2);
+  });
 });
 
 describe("the state sender", () => {

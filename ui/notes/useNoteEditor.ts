@@ -12,7 +12,7 @@ import type { WorkspaceView } from "../workspace/useWorkspace";
 import { markSelectedImage } from "./images";
 import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
 import { sanitisedBody } from "./sanitise";
-import { serialiseBody } from "./serialise";
+import { prepareBody, serialiseBody } from "./serialise";
 import {
   caretAtEnd,
   placeCaretAfter,
@@ -102,6 +102,8 @@ export function useNoteEditor({
     element.replaceChildren(sanitisedBody(body));
     element.dataset.noteId = currentNote.id;
     markSelectedImage(element, null);
+    // Once the body is drawn, its markup is made in short turns, ready for the first save.
+    requestAnimationFrame(() => setTimeout(() => void prepareBody(element)));
   });
 
   const applyFormat = useCallback(

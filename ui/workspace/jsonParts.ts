@@ -1,6 +1,6 @@
 // The JSON text of a value, exactly as JSON.stringify writes it, as UTF-8 parts made in short
 // turns: no one step stringifies or encodes more than a part's worth, however large the value.
-import { isHighSurrogate } from "../common/surrogates";
+import { isHighSurrogate, unitAt } from "../common/surrogates";
 import { createPacer, type Pacer } from "./pacer";
 
 const partChars = 1 << 17;
@@ -86,7 +86,7 @@ function* textFragments(text: string): Generator<string> {
   yield '"';
   for (let at = 0; at < text.length; ) {
     let end = Math.min(at + partChars, text.length);
-    if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) --end;
+    if (end < text.length && isHighSurrogate(unitAt(text, end - 1))) --end;
     yield JSON.stringify(text.slice(at, end)).slice(1, -1);
     at = end;
   }

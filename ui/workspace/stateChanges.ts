@@ -2,9 +2,10 @@
 // members and elements set or deleted, a long text's changed stretch, an array rebuilt from its
 // kept elements. Records are never changed in place, so an unchanged part is the same object and
 // costs nothing to compare.
-import { isHighSurrogate, isLowSurrogate } from "../common/surrogates";
+import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "./pacer";
+import { knownTextChange } from "./textSplices";
 
 export type StatePath = (string | number)[];
 
@@ -86,13 +87,18 @@ export async function stateChanges(
   }
 
   async function compareTexts(before: string, after: string, path: StatePath) {
+    const known = knownTextChange(before, after);
+    if (known) {
+      changes.push(["text", path, ...known]);
+      return;
+    }
     const longest = Math.min(before.length, after.length);
     let prefix = await sharedLength(before, after, longest, (text, at, end) => text.slice(at, end));
-    if (prefix > 0 && isHighSurrogate(before.charCodeAt(prefix - 1))) --prefix;
+    if (prefix > 0 && isHighSurrogate(unitAt(before, prefix - 1))) --prefix;
     const fromEnd = (text: string, at: number, end: number) =>
       text.slice(text.length - end, text.length - at);
     let suffix = await sharedLength(before, after, longest - prefix, fromEnd);
-    if (suffix > 0 && isLowSurrogate(before.charCodeAt(before.length - suffix))) --suffix;
+    if (suffix > 0 && isLowSurrogate(unitAt(before, before.length - suffix))) --suffix;
     changes.push([
       "text",
       path,

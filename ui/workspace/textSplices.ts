@@ -1,0 +1,43 @@
+// Long texts made as another text with one stretch replaced (a note body while it is typed), so
+// that a save finds the stretch that changed from what the texts were made of, without reading
+// the texts themselves: the engine copies a text joined from others whole when it reads it.
+
+/** The text `whole` with its units [start, end) replaced by `middle`. */
+export interface TextSplice {
+  whole: string;
+  start: number;
+  end: number;
+  middle: string;
+}
+
+const keptSplices = 64;
+const made: { text: string; splice: TextSplice }[] = [];
+
+/** Notes how `text` was made; `whole` itself is noted as its own splice. */
+export function noteTextSplice(text: string, splice: TextSplice): void {
+  if (made.length > 0 && made[0].splice.whole !== splice.whole) made.length = 0;
+  made.unshift({ text, splice });
+  if (made.length > keptSplices) made.pop();
+}
+
+function spliceOf(text: string): TextSplice | undefined {
+  return made.find((entry) => entry.text.length === text.length && entry.text === text)?.splice;
+}
+
+/** The change from `before` to `after` as [start, end, text] of `before`, when both were noted. */
+export function knownTextChange(before: string, after: string): [number, number, string] | null {
+  const from = spliceOf(before);
+  const to = spliceOf(after);
+  if (!from || !to || from.whole !== to.whole) return null;
+  // The whole text itself replaces nothing.
+  const stretches = [from, to].filter((splice) => splice.end > splice.start || splice.middle);
+  if (stretches.length === 0) return [0, 0, ""];
+  const start = Math.min(...stretches.map((splice) => splice.start));
+  const end = Math.max(...stretches.map((splice) => splice.end));
+  const { whole } = to;
+  return [
+    start,
+    end + from.middle.length - (from.end - from.start),
+    whole.slice(start, to.start) + to.middle + whole.slice(to.end, end),
+  ];
+}
