@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "shell/answer_stream.hpp"
 #include "shell/runtime.hpp"
 
 namespace shell {
@@ -55,8 +56,9 @@ void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string
   auto* owned = new std::string(std::move(text));
   GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(), release_text, owned));
   // WebKit reads the stream on the main loop in small pieces, so a large text never holds the
-  // loop for long.
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  // loop for long; pieces small enough to travel inside one message reach the page many times
+  // faster than its own 8 KiB reads, each of which would need a shared-memory file.
+  const auto stream = capped_bytes_stream(bytes.get(), answer_read_bytes);
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
       stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   webkit_uri_scheme_response_set_content_type(response.get(), content_type);
