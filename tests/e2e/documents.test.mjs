@@ -283,10 +283,16 @@ describe("importing documents and reading a PDF beside the note", () => {
       "the second import's pages",
       60000,
     );
-    // the shown read ran to its end; one begun for the first import was stopped or had ended
+    // The shown read ran to its end; one begun for the first import was stopped or had ended,
+    // and asked for nothing after its stop. Each read of the file takes three stretches at most.
     const reads = seen.reads.slice(readsBefore);
     assert.equal(reads.at(-1), "done");
-    assert.ok(reads.length <= 2 && reads.every((read) => read !== "open"), String(reads));
+    assert.ok(
+      reads.every((read) => read !== "open"),
+      String(reads),
+    );
+    assert.ok(reads.filter((read) => read === "stopped").length <= 1, String(reads));
+    assert.ok(reads.length <= 2 * 3, String(reads));
   });
 });
 
