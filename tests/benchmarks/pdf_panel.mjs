@@ -164,8 +164,8 @@ async function timeLargeRead(app, home, stallLog) {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     window.__base64 = undefined;
     return { native: bytes ? native : null, fallback: performance.now() - started };`);
-  // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, each kept in
-  // pieces of 1 MiB, until a stretch is shorter than asked; with the raw read just before it.
+  // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, its chunks kept
+  // as they come, until a stretch is shorter than asked; with the raw read just before it.
   const streamed = [];
   for (let run = 0; run < largeReads; ++run) {
     const from = performance.now();
@@ -176,21 +176,19 @@ async function timeLargeRead(app, home, stallLog) {
       ${stallProbe}
       window.__stall.start();
       const started = performance.now();
-      const stretch = 4 << 20;
-      const pieces = [];
-      let filling = new Uint8Array(1 << 20), filled = 0, size = 0;
+      const stretch = 1 << 20;
+      const chunks = [];
+      let size = 0;
       for (let index = 0, taken = stretch; taken === stretch; index += 1) {
-        const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes",
-          { path: ${path}, offset: index * stretch, length: stretch });
+        const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {
+          path: ${path},
+          offset: index * stretch,
+          length: stretch,
+        });
         const reader = body.getReader();
         taken = 0;
         for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
-          for (let at = 0; at < chunk.value.length; ) {
-            const part = Math.min(filling.length - filled, chunk.value.length - at);
-            filling.set(chunk.value.subarray(at, at + part), filled);
-            (filled += part), (at += part);
-            if (filled === filling.length) (pieces.push(filling), (filling = new Uint8Array(1 << 20)), (filled = 0));
-          }
+          chunks.push(chunk.value);
           taken += chunk.value.length;
         }
         size += taken;

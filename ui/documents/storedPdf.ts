@@ -12,7 +12,7 @@ const pieceSize = 1 << 20;
  * reads a stretch at once, and the page's process never has more than one stretch's messages
  * waiting, so its thread takes them in short turns.
  */
-export const stretchSize = 4 << 20;
+export const stretchSize = 1 << 20;
 
 /** A stored file's bytes, kept in pieces as they arrive, for any number of viewers in turn. */
 export interface StoredPdfBytes {
@@ -51,35 +51,25 @@ async function askStretch(path: string, index: number) {
 }
 
 /**
- * The pieces of a read, filled from its chunks, stretch after stretch until one is shorter than
- * asked. Followers are handed them only once the read has ended: a viewer that parses while the
- * bytes still come holds the page's thread many times longer.
+ * The chunks of a read as they come, stretch after stretch until one is shorter than asked; they
+ * are copied into pieces only as a follower takes them, so the read itself touches no new memory.
+ * Followers are handed them only once the read has ended: a viewer that parses while the bytes
+ * still come holds the page's thread many times longer.
  */
-function keptPieces(path: string, first: ReadableStreamDefaultReader<Uint8Array>) {
-  const pieces: Uint8Array[] = [];
+function keptChunks(path: string, first: ReadableStreamDefaultReader<Uint8Array>) {
+  const chunks: Uint8Array[] = [];
   const waiting = new Set<() => void>();
-  let filling = new Uint8Array(pieceSize);
-  let filled = 0;
+  let size = 0;
   let end: { error?: unknown } | null = null;
   let reading = first;
   let stopped = false;
 
   const add = (chunk: Uint8Array) => {
-    for (let at = 0; at < chunk.length; ) {
-      const taken = Math.min(pieceSize - filled, chunk.length - at);
-      filling.set(chunk.subarray(at, at + taken), filled);
-      filled += taken;
-      at += taken;
-      if (filled === pieceSize) {
-        pieces.push(filling);
-        filling = new Uint8Array(pieceSize);
-        filled = 0;
-      }
-    }
+    chunks.push(chunk);
+    size += chunk.length;
   };
   const finish = (error?: unknown) => {
     if (end) return;
-    if (filled > 0) pieces.push(filling.slice(0, filled));
     end = error === undefined ? {} : { error };
     [...waiting].forEach((wake) => wake());
   };
@@ -108,17 +98,34 @@ function keptPieces(path: string, first: ReadableStreamDefaultReader<Uint8Array>
   };
 
   const follow: StoredPdfBytes["follow"] = (onPiece, onEnd) => {
-    let next = 0;
+    let handed = 0;
+    let chunk = 0;
+    let within = 0;
     let stopped = false;
     let timer: ReturnType<typeof setTimeout> | undefined;
+    const nextPiece = () => {
+      const piece = new Uint8Array(Math.min(pieceSize, size - handed));
+      for (let filled = 0; filled < piece.length; ) {
+        const from = chunks[chunk];
+        const taken = Math.min(piece.length - filled, from.length - within);
+        piece.set(from.subarray(within, within + taken), filled);
+        filled += taken;
+        within += taken;
+        if (within === from.length) {
+          chunk += 1;
+          within = 0;
+        }
+      }
+      handed += piece.length;
+      return piece;
+    };
     const deliver = () => {
       timer = undefined;
       waiting.delete(deliver);
       if (stopped) return;
       if (!end) return void waiting.add(deliver);
-      for (let given = 0; given < 4 && next < pieces.length; given += 1)
-        onPiece(pieces[next++].slice());
-      if (next < pieces.length) timer = setTimeout(deliver, 0);
+      for (let given = 0; given < 4 && handed < size; given += 1) onPiece(nextPiece());
+      if (handed < size) timer = setTimeout(deliver, 0);
       else onEnd(end.error);
     };
     deliver();
@@ -150,7 +157,7 @@ export async function readStoredPdf(path: string): Promise<StoredPdfBytes> {
     await first.cancel().catch(() => undefined);
     throw new Error(notPdfMessage);
   }
-  const kept = keptPieces(path, first);
+  const kept = keptChunks(path, first);
   kept.add(head);
   void kept.pump(size);
   return { follow: kept.follow, stop: kept.stop };

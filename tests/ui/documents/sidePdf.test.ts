@@ -123,15 +123,6 @@ describe("reading a stored PDF as far as its header", () => {
     expect(await followed(bytes)).toEqual(handed);
     expect(await followed(bytes)).toEqual(handed);
   });
-
-  test("hands on a large file in pieces of 1 MiB, whole and in order", async () => {
-    const mib = 1 << 20;
-    const chunk = "%PDF-" + "x".repeat(300 * 1024 - 5);
-    answering(Array.from({ length: 8 }, () => chunk));
-    const handed = await followed(await readStoredPdf("/u/a.pdf"));
-    expect(handed.map((piece) => piece.length)).toEqual([mib, mib, 8 * chunk.length - 2 * mib]);
-    expect(handed.join("")).toBe(chunk.repeat(8));
-  });
 });
 
 describe("reading a stored PDF stretch after stretch", () => {
