@@ -120,6 +120,68 @@ describe("workspace in the real window", () => {
     }
   });
 
+  // The body is serialised from the kept markup of the editor's children; every save must hold
+  // exactly what the web view serialises, whatever the edit.
+  test("every kind of edit is saved as the editor's own HTML", async () => {
+    const image = `<div class="note-image-wrap" contenteditable="false" draggable="true" data-image-id="img-1"><img src="data:image/png;base64,${"iVBORw0KGgo".repeat(2000)}" alt="Pasted image"></div>`;
+    const home = seededHome(
+      oneNoteWorkspace({
+        title: "Edits",
+        bodyHtml: `<p>first &amp; <b>bold</b></p><p>second</p>${image}<p>third<br>\u200bline</p><p>last</p>`,
+      }),
+    );
+    const app = await openApp(home.home);
+    const caretIn = (at) =>
+      `{ const p = document.querySelectorAll('.editor-area > p')[${at}];
+         getSelection().collapse(p.lastChild, p.lastChild.length ?? p.lastChild.childNodes.length); }`;
+    const edits = [
+      ["typing", `${caretIn(1)} document.execCommand('insertText', false, 'x & <y>');`],
+      [
+        "typing in two paragraphs",
+        `${caretIn(0)} document.execCommand('insertText', false, 'a');
+        ${caretIn(3)} document.execCommand('insertText', false, 'b');`,
+      ],
+      [
+        "a new paragraph",
+        `${caretIn(1)} document.execCommand('insertParagraph');
+        document.execCommand('insertText', false, 'new');`,
+      ],
+      [
+        "bold",
+        `${caretIn(0)} getSelection().modify('extend', 'backward', 'word');
+        document.execCommand('bold');`,
+      ],
+      [
+        "a deleted paragraph",
+        `${caretIn(2)} getSelection().modify('extend', 'backward', 'paragraph');
+        document.execCommand('delete'); document.execCommand('delete');`,
+      ],
+      [
+        "an image moved",
+        `const box = document.querySelector('.note-image-wrap');
+        box.parentNode.insertBefore(box, box.parentNode.firstChild);`,
+      ],
+      ["undo", `document.execCommand('undo'); document.execCommand('undo');`],
+    ];
+    try {
+      await app.waitFor("return document.querySelector('.editor-area p') !== null");
+      await app.run("document.querySelector('.editor-area').focus(); return null;");
+      for (const [name, edit] of edits) {
+        const html = await app.run(`${edit}
+          const editor = document.querySelector('.editor-area');
+          editor.dispatchEvent(new InputEvent('input', { bubbles: true }));
+          return editor.innerHTML;`);
+        await waitUntil(
+          () => JSON.parse(readFileSync(stateOf(home.home), "utf8")).notes[0].bodyHtml === html,
+          10000,
+          `the save after ${name}`,
+        );
+      }
+    } finally {
+      await app.close();
+    }
+  });
+
   // The page sends only what changed since its last save; the store must still write exactly what
   // it writes for the whole state.
   test("a large workspace's saves store exactly the bytes of the whole state", async () => {
