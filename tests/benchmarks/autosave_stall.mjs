@@ -7,12 +7,12 @@
 // after the typing. Goals: no stall over 16 ms in a save, a round trip within 2x the raw write.
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/autosave_stall.mjs [rounds] [MB...]
-import { closeSync, fsyncSync, openSync, readFileSync, renameSync, statSync } from "node:fs";
-import { writeSync } from "node:fs";
+import { readFileSync, statSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { seededHome, oneNoteWorkspace } from "../e2e/seed.mjs";
 import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
 import { pssKiB } from "./processMemory.mjs";
+import { rawWriteMs } from "./rawWrite.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
 const sizes = process.argv.slice(3).map(Number);
@@ -34,22 +34,6 @@ function workspace(megabytes) {
       bodyHtml: paragraph,
     });
   return state;
-}
-
-// The raw write of the file's bytes as they are now: a new file beside it, fsync, rename.
-function rawWriteMs(file) {
-  const bytes = readFileSync(file);
-  const temp = join(dirname(file), "raw-write.tmp");
-  const from = performance.now();
-  const fd = openSync(temp, "w");
-  for (let at = 0; at < bytes.length; ) at += writeSync(fd, bytes, at, bytes.length - at);
-  fsyncSync(fd);
-  closeSync(fd);
-  renameSync(temp, join(dirname(file), "raw-write.json"));
-  const folder = openSync(dirname(file), "r");
-  fsyncSync(folder);
-  closeSync(folder);
-  return performance.now() - from;
 }
 
 // The longest gap the shell's probe logged that ended in the span, less the probe's own period.
@@ -108,7 +92,7 @@ async function measure(megabytes) {
       results.push({
         round,
         ms: stored - key - saveDelayMs,
-        raw: rawWriteMs(file),
+        raw: rawWriteMs(readFileSync(file), join(dirname(file), "raw-write.json")),
         pageSave: within(savedFrom, stored),
         pageKey: within(key, savedFrom),
         loop: loopStall(log, monotonic(savedFrom), monotonic(stored)),

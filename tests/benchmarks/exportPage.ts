@@ -1,4 +1,5 @@
-// Bundled into one page script for the export benchmark: builds a large note and times the export.
+// Bundled into one page script for the export benchmark: builds a large note and times the export
+// in the page; the same note is put into the application's editor for the click to the file.
 import { buildExportFile } from "../../ui/export/exportNoteToWord";
 import { builtinSpan, customSpan, exportLabels, imageBox, note } from "../ui/export/fixtures";
 
@@ -51,5 +52,4 @@ async function runExportBenchmark(pictures: string[], runs: number) {
   };
 }
 
-(window as unknown as { runExportBenchmark: typeof runExportBenchmark }).runExportBenchmark =
-  runExportBenchmark;
+Object.assign(window, { runExportBenchmark, exportBenchmarkBody: largeBody });

@@ -11,16 +11,7 @@
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
 // with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
-import {
-  closeSync,
-  fsyncSync,
-  mkdirSync,
-  openSync,
-  renameSync,
-  rmSync,
-  writeFileSync,
-  writeSync,
-} from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
@@ -28,6 +19,7 @@ import { archiveWorkspace } from "../e2e/seed.mjs";
 import { firstFrame, noteArea } from "./firstFrame.mjs";
 import { keyToPixel } from "./keyToPixel.mjs";
 import { pssKiB } from "./processMemory.mjs";
+import { rawWriteMs } from "./rawWrite.mjs";
 
 const args = process.argv.slice(2);
 const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 3);
@@ -164,16 +156,9 @@ async function typing(state) {
 }
 
 function rawWrite(state) {
-  const bytes = Buffer.from(JSON.stringify(state, null, 2));
   const folder = join(tmpdir(), `tessivar-raw-${process.pid}`);
   mkdirSync(folder, { recursive: true });
-  const start = performance.now();
-  const file = openSync(join(folder, "state.tmp"), "w");
-  writeSync(file, bytes);
-  fsyncSync(file);
-  closeSync(file);
-  renameSync(join(folder, "state.tmp"), join(folder, "state.json"));
-  const ms = performance.now() - start;
+  const ms = rawWriteMs(Buffer.from(JSON.stringify(state, null, 2)), join(folder, "state.json"));
   rmSync(folder, { recursive: true, force: true });
   return ms;
 }

@@ -196,7 +196,9 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         }),
       )[0],
     /** A real pointer click on the element a CSS selector or an XPath (starting "/") finds. */
-    click: async (css) => request("POST", `${session}/element/${await api.find(css)}/click`, {}),
+    click: async (css) => api.clickFound(await api.find(css)),
+    /** A real pointer click on an element `find` gave. */
+    clickFound: (element) => request("POST", `${session}/element/${element}/click`, {}),
     /** Types into the element; keys such as Enter are the WebDriver code points ("\uE007"). */
     type: async (css, text) =>
       request("POST", `${session}/element/${await api.find(css)}/value`, { text }),
