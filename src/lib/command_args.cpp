@@ -85,4 +85,21 @@ std::expected<std::vector<std::string>, std::string> ArgumentReader::text_list(
   return texts;
 }
 
+std::expected<std::uint64_t, std::string> ArgumentReader::count(std::string_view key) const {
+  const auto value = any(key);
+  if (!value) return std::unexpected(value.error());
+  const json& number = **value;
+  const bool whole = number.is_number_unsigned() ||
+                     (number.is_number_integer() && number.get<std::int64_t>() >= 0);
+  if (!whole) return std::unexpected(refusal(key, "expected a whole number"));
+  return number.get<std::uint64_t>();
+}
+
+std::expected<std::optional<std::uint64_t>, std::string> ArgumentReader::optional_count(
+    std::string_view key) const {
+  const auto* object = std::get_if<json>(&args);
+  if (object != nullptr && object->is_object() && !object->contains(key)) return std::nullopt;
+  return count(key);
+}
+
 }  // namespace tessivar

@@ -17,14 +17,11 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
     return save_tessivar_state(**state);
   }
   if (name == "save_tessivar_state_changes") {
-    const auto base = read.any("base");
+    const auto base = read.count("base");
     if (!base) return std::unexpected(base.error());
-    const bool whole = (*base)->is_number_unsigned() ||
-                       ((*base)->is_number_integer() && (*base)->get<std::int64_t>() >= 0);
-    if (!whole) return std::unexpected(read.refusal("base", "expected a whole number"));
     const auto changes = read.any("changes");
     if (!changes) return std::unexpected(changes.error());
-    return save_tessivar_state_changes((*base)->get<std::uint64_t>(), **changes);
+    return save_tessivar_state_changes(*base, **changes);
   }
   if (name == "get_notes") return get_notes();
   if (name == "save_notes") {
@@ -53,7 +50,11 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
   if (name == "read_local_pdf_bytes") {
     const auto path = read.text("path");
     if (!path) return std::unexpected(path.error());
-    return read_local_pdf_bytes(*path);
+    const auto offset = read.optional_count("offset");
+    if (!offset) return std::unexpected(offset.error());
+    const auto length = read.optional_count("length");
+    if (!length) return std::unexpected(length.error());
+    return read_local_pdf_bytes(*path, {offset->value_or(0), *length});
   }
   return std::nullopt;
 }

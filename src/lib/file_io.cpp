@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/os_error.hpp"
@@ -90,6 +91,25 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
     if (length < capacity) return bytes;
     capacity *= 2;
   }
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_file_stretch(
+    const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
+  auto file = open_file(path, O_RDONLY);
+  if (!file) return std::unexpected(file.error());
+  struct stat info {};
+  if (::fstat(file->get(), &info) != 0) return std::unexpected(common::last_os_error_text());
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  std::vector<std::uint8_t> bytes;
+  if (offset >= size) return bytes;
+  if (::lseek(file->get(), static_cast<off_t>(offset), SEEK_SET) < 0)
+    return std::unexpected(common::last_os_error_text());
+  bytes.resize(static_cast<std::size_t>(std::min(length, size - offset)));
+  const auto got =
+      read_full(file->get(), std::span(reinterpret_cast<char*>(bytes.data()), bytes.size()));
+  if (!got) return std::unexpected(got.error());
+  bytes.resize(*got);
+  return bytes;
 }
 
 FileResult sync_file(int fd) {

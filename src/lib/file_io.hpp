@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace tessivar {
 
@@ -39,6 +41,11 @@ FileResult write_all(int fd, std::string_view bytes);
 std::expected<std::size_t, std::string> read_full(int fd, std::span<char> buffer);
 
 std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path);
+
+// Up to `length` bytes of the file from `offset`: fewer where the file ends first, none from its
+// end on.
+std::expected<std::vector<std::uint8_t>, std::string> read_file_stretch(
+    const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length);
 
 FileResult sync_file(int fd);
 FileResult sync_folder(const std::filesystem::path& folder);

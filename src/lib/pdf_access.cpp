@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "common/os_error.hpp"
@@ -64,14 +65,6 @@ shell::Reply encode_file(const std::filesystem::path& path) {
   return nlohmann::json(std::move(text));
 }
 
-// The file's bytes as they are, for the page's own read.
-shell::Reply read_file_bytes(const std::filesystem::path& path) {
-  const auto bytes = read_whole_file(path);
-  if (!bytes) return std::unexpected(bytes.error());
-  return nlohmann::json::binary(
-      nlohmann::json::binary_t::container_type(bytes->begin(), bytes->end()));
-}
-
 // The canonical path of a stored file, or the answer that refuses it.
 std::expected<std::filesystem::path, std::string> stored_file(const std::string& path) {
   const std::filesystem::path trimmed(trim_unicode_white_space(path));
@@ -101,10 +94,13 @@ shell::Reply read_local_pdf_base64(const std::string& path) {
   return encode_file(*file);
 }
 
-shell::Reply read_local_pdf_bytes(const std::string& path) {
+shell::Reply read_local_pdf_bytes(const std::string& path, ByteStretch stretch) {
   const auto file = stored_file(path);
   if (!file) return std::unexpected(file.error());
-  return read_file_bytes(*file);
+  auto bytes = read_file_stretch(
+      *file, stretch.offset, stretch.length.value_or(std::numeric_limits<std::uint64_t>::max()));
+  if (!bytes) return std::unexpected(bytes.error());
+  return nlohmann::json::binary(std::move(*bytes));
 }
 
 }  // namespace tessivar

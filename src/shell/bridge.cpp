@@ -12,24 +12,31 @@ constexpr const char* refusal = "calls are accepted only from the application's 
 
 // Answers the page's call, on the main loop. A call whose page is gone is answered all the same:
 // WebKit drops what its page no longer waits for.
-void deliver(Runtime& runtime, std::uint64_t id, std::expected<std::string, std::string> wire,
+void deliver(Runtime& runtime, std::uint64_t id, const std::expected<GBytesPtr, std::string>& wire,
              bool bytes) {
   const auto found = runtime.pending_calls.find(id);
   if (found == runtime.pending_calls.end()) return;
   const PendingCall pending = std::move(found->second);
   runtime.pending_calls.erase(found);
   if (!wire) return finish_with_text(pending.request.get(), SOUP_STATUS_BAD_REQUEST, wire.error());
-  if (bytes)
-    return finish_with_text(pending.request.get(), SOUP_STATUS_OK, std::move(*wire),
-                            "application/octet-stream");
-  finish_with_text(pending.request.get(), SOUP_STATUS_OK, std::move(*wire));
+  finish_with_bytes(pending.request.get(), SOUP_STATUS_OK, wire->get(),
+                    bytes ? "application/octet-stream" : "text/plain; charset=utf-8");
+}
+
+// An answer as it travels: a call that asked for bytes gets them as they are, any other its
+// tagged text.
+std::expected<GBytesPtr, std::string> wire_of(Reply answer, bool bytes) {
+  if (bytes) return encode_bytes_answer(std::move(answer));
+  auto text = encode_answer(answer);
+  if (!text) return std::unexpected(text.error());
+  return bytes_of(std::move(*text));
 }
 
 // The one answer of a call, from whatever thread: it is encoded there, then delivered on the
 // main loop while the loop runs; an answer that comes after the loop has ended is dropped. The
 // request and its body stay in the main loop's table until then.
 // A call that asks for bytes ("X-Shell-Answer: bytes") gets a binary answer as it is, so that
-// the page can take it as a Blob without decoding anything on its thread.
+// the page can take it as it comes without decoding anything on its thread.
 Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, BodyPieces body,
                          bool bytes) {
   const std::uint64_t id = runtime.next_call++;
@@ -39,9 +46,9 @@ Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, Body
   const MainPost post = runtime.main_post;
   return [target, post, id, answered, bytes](Reply answer) {
     if (answered->test_and_set()) return;
-    auto wire = std::make_shared<std::expected<std::string, std::string>>(
-        bytes ? encode_bytes_answer(answer) : encode_answer(answer));
-    post.post([target, id, wire, bytes] { deliver(*target, id, std::move(*wire), bytes); });
+    auto wire =
+        std::make_shared<std::expected<GBytesPtr, std::string>>(wire_of(std::move(answer), bytes));
+    post.post([target, id, wire, bytes] { deliver(*target, id, *wire, bytes); });
   };
 }
 

@@ -1,25 +1,13 @@
 #include <cstring>
 
+#include "shell/answer_stream.hpp"
 #include "shell/runtime.hpp"
+#include "shell/wire.hpp"
 
 namespace shell {
 namespace {
 
 constexpr std::string_view local_origin = "app://localhost";
-
-// Handing its pages back to the system costs a large text milliseconds, so a large text is
-// released on a thread of its own rather than on the main loop, where WebKit lets go of it.
-void release_text(gpointer data) {
-  auto* text = static_cast<std::string*>(data);
-  if (text->size() < (1u << 20)) {
-    delete text;
-    return;
-  }
-  static GThreadPool* const releaser =
-      g_thread_pool_new([](gpointer owned, gpointer) { delete static_cast<std::string*>(owned); },
-                        nullptr, 1, FALSE, nullptr);
-  g_thread_pool_push(releaser, text, nullptr);
-}
 
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto& runtime = *static_cast<Runtime*>(data);
@@ -50,19 +38,23 @@ bool is_call_address(const char* uri) {
           rest[call_path.size()] == '#');
 }
 
-void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,
-                      const char* content_type) {
-  auto* owned = new std::string(std::move(text));
-  GBytesPtr bytes(g_bytes_new_with_free_func(owned->data(), owned->size(), release_text, owned));
-  // WebKit reads the stream on the main loop in small pieces, so a large text never holds the
-  // loop for long.
-  GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
-  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
-      stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
+void finish_with_bytes(WebKitURISchemeRequest* request, guint status, GBytes* bytes,
+                       const char* content_type) {
+  // WebKit reads the stream on the main loop in small pieces, so a large answer never holds the
+  // loop for long; pieces small enough to travel inside one message reach the page many times
+  // faster than its own 8 KiB reads, each of which would need a shared-memory file.
+  const auto stream = capped_bytes_stream(bytes, answer_read_bytes);
+  GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
   webkit_uri_scheme_response_set_content_type(response.get(), content_type);
   if (status != SOUP_STATUS_OK)
     webkit_uri_scheme_response_set_status(response.get(), status, soup_status_get_phrase(status));
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,
+                      const char* content_type) {
+  finish_with_bytes(request, status, bytes_of(std::move(text)).get(), content_type);
 }
 
 void register_asset_scheme(Runtime& runtime) {

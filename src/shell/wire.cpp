@@ -47,12 +47,32 @@ std::expected<std::string, std::string> read_all(const std::vector<GInputStream*
   return text;
 }
 
-GBytesPtr bytes_of(std::string text) {
-  auto* owned = new std::string(std::move(text));
-  return GBytesPtr(g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
-      owned));
+namespace {
+
+template <typename Owned>
+void release(gpointer data) {
+  auto* owned = static_cast<Owned*>(data);
+  if (owned->size() < (1u << 20)) {
+    delete owned;
+    return;
+  }
+  static GThreadPool* const releaser =
+      g_thread_pool_new([](gpointer held, gpointer) { delete static_cast<Owned*>(held); }, nullptr,
+                        1, FALSE, nullptr);
+  g_thread_pool_push(releaser, owned, nullptr);
 }
+
+template <typename Owned>
+GBytesPtr owned_bytes(Owned container) {
+  auto* owned = new Owned(std::move(container));
+  return GBytesPtr(g_bytes_new_with_free_func(owned->data(), owned->size(), release<Owned>, owned));
+}
+
+}  // namespace
+
+GBytesPtr bytes_of(std::string text) { return owned_bytes(std::move(text)); }
+
+GBytesPtr bytes_of(std::vector<std::uint8_t> bytes) { return owned_bytes(std::move(bytes)); }
 
 std::expected<std::string, std::string> encode_answer(const Reply& answer) {
   if (!answer) return std::unexpected(answer.error());
@@ -69,11 +89,10 @@ std::expected<std::string, std::string> encode_answer(const Reply& answer) {
   return "j" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::expected<std::string, std::string> encode_bytes_answer(const Reply& answer) {
+std::expected<GBytesPtr, std::string> encode_bytes_answer(Reply answer) {
   if (!answer) return std::unexpected(answer.error());
   if (!answer->is_binary()) return std::unexpected("the command's answer is not bytes");
-  const auto& bytes = answer->get_binary();
-  return std::string(bytes.begin(), bytes.end());
+  return bytes_of(std::move(answer->get_binary()));
 }
 
 }  // namespace shell

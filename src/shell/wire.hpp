@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <string>
 #include <vector>
@@ -27,8 +28,11 @@ CommandArgs decode_args(WireArgs wire);
 std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
                                                  std::size_t max_bytes);
 
-// The text as bytes, without a copy.
+// The text or bytes as GBytes, without a copy. A large buffer is freed on a thread of its own:
+// handing its pages back to the system costs milliseconds, and WebKit lets go of an answer's
+// bytes on the main loop.
 GBytesPtr bytes_of(std::string text);
+GBytesPtr bytes_of(std::vector<std::uint8_t> bytes);
 
 // The deepest answer the page is given; a deeper one is refused with an error, never built.
 inline constexpr std::size_t max_answer_depth = 10000;
@@ -40,7 +44,7 @@ inline constexpr std::size_t max_answer_depth = 10000;
 std::expected<std::string, std::string> encode_answer(const Reply& answer);
 
 // The answer of a call that asked for bytes: a binary value's bytes as they are, with no mark
-// before them; any other value is refused with an error.
-std::expected<std::string, std::string> encode_bytes_answer(const Reply& answer);
+// before them and no copy; any other value is refused with an error.
+std::expected<GBytesPtr, std::string> encode_bytes_answer(Reply answer);
 
 }  // namespace shell

@@ -11,6 +11,7 @@ import { readFileSync, statSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { seededHome, oneNoteWorkspace } from "../e2e/seed.mjs";
 import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
+import { loopStall } from "./mainLoopStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
 
@@ -34,16 +35,6 @@ function workspace(megabytes) {
       bodyHtml: paragraph,
     });
   return state;
-}
-
-// The longest gap the shell's probe logged that ended in the span, less the probe's own period.
-function loopStall(log, from, to) {
-  let longest = 0;
-  for (const line of readFileSync(log, "utf8").split("\n")) {
-    const [at, gap] = line.split(" ").map(Number);
-    if (at >= from && at - gap <= to) longest = Math.max(longest, gap);
-  }
-  return longest;
 }
 
 async function measure(megabytes) {

@@ -6,7 +6,9 @@
 // it and draws page 1 at the panel's page width in a box of the panel's size, then scrolls to the
 // end. "Drawn" is the first animation frame after the page's canvas is complete, seen in the page
 // in both. Then, once, a 50 MB file: the raw read of its bytes (here, in this process), the
-// shell's read as the page gets it (Base64, and the bytes as a stream) and the page's decoding.
+// shell's read as the page gets it (Base64, then the bytes as the page reads them, five times,
+// each after a raw read, with the longest stall of the page's thread and of the shell's main
+// loop) and the page's decoding.
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs [runs]
 import { spawn } from "node:child_process";
@@ -17,11 +19,13 @@ import { extname, join, normalize, resolve } from "node:path";
 import { textPdf } from "../e2e/fixtures/pdfs.mjs";
 import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
 import { processTree } from "../e2e/processes.mjs";
+import { loopStall, monotonicNow } from "./mainLoopStall.mjs";
 import { stallProbe } from "./pageStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 
 const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
 const settleMs = 3000;
+const largeReads = 5;
 const pageCount = 500;
 const bareWindow = join(buildDir, "tests/benchmarks/bare_window");
 const pdfjsDist = resolve(import.meta.dirname, "../../ui/node_modules/pdfjs-dist");
@@ -89,7 +93,10 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
   const answer = join(folder, "answer.json");
   writeFileSync(answer, JSON.stringify(file));
   const home = temporaryHome();
-  const app = await openApp(home.home, { args: ["--dialog-answer-file", `open=${answer}`] });
+  const stallLog = join(home.home, "stalls");
+  const app = await openApp(home.home, {
+    args: ["--dialog-answer-file", `open=${answer}`, "--stall-log", stallLog],
+  });
   try {
     await sleep(settleMs);
     const idlePss = pssKiB(applicationPid(home.home));
@@ -130,7 +137,7 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
       canvases,
       box,
     };
-    if (withLargeRead) result.largeRead = await timeLargeRead(app, home.home);
+    if (withLargeRead) result.largeRead = await timeLargeRead(app, home.home, stallLog);
     return result;
   } finally {
     await app.close();
@@ -139,7 +146,7 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
   }
 }
 
-async function timeLargeRead(app, home) {
+async function timeLargeRead(app, home, stallLog) {
   const big = join(home, "Library/Application Support/tessivar/uploads/big.pdf");
   writeFileSync(big, Buffer.alloc(50 * 1024 * 1024, "%PDF-1.4 "));
   const started = performance.now();
@@ -162,18 +169,41 @@ async function timeLargeRead(app, home) {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     window.__base64 = undefined;
     return { native: bytes ? native : null, fallback: performance.now() - started };`);
-  const stream = await app.run(`
-    ${stallProbe}
-    window.__stall.start();
-    const started = performance.now();
-    const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", { path: ${path} });
-    const reader = body.getReader();
-    let size = 0;
-    for (let piece = await reader.read(); !piece.done; piece = await reader.read())
-      size += piece.value.length;
-    const read = performance.now() - started;
-    return { read, stall: await window.__stall.stop(), size };`);
-  const timed = { read: base64, ...decoding, streamRead: stream.read, streamStall: stream.stall };
+  // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, its chunks kept
+  // as they come, until a stretch is shorter than asked; with the raw read just before it.
+  const streamed = [];
+  for (let run = 0; run < largeReads; ++run) {
+    const from = performance.now();
+    readFileSync(big);
+    const rawRead = performance.now() - from;
+    const loopFrom = monotonicNow();
+    const stream = await app.run(`
+      ${stallProbe}
+      window.__stall.start();
+      const started = performance.now();
+      const stretch = 1 << 20;
+      const chunks = [];
+      let size = 0;
+      for (let index = 0, taken = stretch; taken === stretch; index += 1) {
+        const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {
+          path: ${path},
+          offset: index * stretch,
+          length: stretch,
+        });
+        const reader = body.getReader();
+        taken = 0;
+        for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {
+          chunks.push(chunk.value);
+          taken += chunk.value.length;
+        }
+        size += taken;
+      }
+      const read = performance.now() - started;
+      return { read, stall: await window.__stall.stop(), size };`);
+    if (stream.size !== 50 * 1024 * 1024) throw new Error(`the page read ${stream.size} bytes`);
+    streamed.push({ rawRead, ...stream, loop: loopStall(stallLog, loopFrom, monotonicNow()) });
+  }
+  const timed = { read: base64, ...decoding, streamed };
   return { raw, ...timed };
 }
 
@@ -388,6 +418,16 @@ console.log(
     `atob loop ${ms(timed.fallback)}`,
 );
 console.log(
-  `50 MB file as bytes (read_local_pdf_bytes, read as a stream): ${ms(timed.streamRead)}, ` +
-    `${ratio(timed.streamRead, timed.raw)}× the raw read; longest page stall ${ms(timed.streamStall)}`,
+  `50 MB file as bytes, as the page reads them, ${largeReads} runs each after its raw read:`,
+);
+for (const { rawRead, read, stall, loop } of timed.streamed)
+  console.log(
+    `  ${ms(read)} against ${ms(rawRead)} raw, ${ratio(read, rawRead)}×; longest page stall ` +
+      `${ms(stall)}, main-loop stall ${ms(loop)}`,
+  );
+const ratios = timed.streamed.map(({ read, rawRead }) => read / rawRead);
+console.log(
+  `  median ${ratio(median(ratios), 1)}× the raw read; longest page stall ` +
+    `${ms(Math.max(...timed.streamed.map(({ stall }) => stall)))}, main-loop stall ` +
+    `${ms(Math.max(...timed.streamed.map(({ loop }) => loop)))}`,
 );

@@ -11,6 +11,7 @@
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
 // with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
+// `scaling.mjs 3 10 10,000`, for example, runs the 10- and the 10,000-note case three times.
 import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -22,9 +23,10 @@ import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
 
 const args = process.argv.slice(2);
-const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 3);
-// Cases by the first word of their names ("10,000", "one"…); all without.
-const chosen = args.filter((arg) => !/^\d+$/.test(arg));
+// The run count is the first word when it is a number; the cases follow.
+const runs = /^\d+$/.test(args[0] ?? "") ? Number(args.shift()) : 3;
+// Cases by the first word of their names ("10", "10,000", "one"…); all without.
+const chosen = args;
 const keys = 30;
 const median = (values) =>
   values.length === 0 ? NaN : [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -297,7 +297,8 @@ describe("importing documents and reading a PDF beside the note", () => {
 
   test("a read still under way when the selection moves on is dropped", async () => {
     // Two imports of a large file: the second is selected while the first one's read is answered.
-    pick("race.pdf", textPdf(2, { padding: 8 * 1024 * 1024 }));
+    const race = textPdf(2, { padding: 8 * 1024 * 1024 });
+    pick("race.pdf", race);
     const readsBefore = (await view(app)).reads.length;
     await app.run(`
       const button = [...document.querySelectorAll("button")].find((b) => b.textContent.trim() === "Import PDF / DOCX");
@@ -310,10 +311,17 @@ describe("importing documents and reading a PDF beside the note", () => {
       "the second import's pages",
       60000,
     );
-    // the shown read ran to its end; one begun for the first import was stopped or had ended
+    // The shown read ran to its end; one begun for the first import was stopped or had ended,
+    // and asked for nothing after its stop. The page asks for the file 1 MiB at a time.
     const reads = seen.reads.slice(readsBefore);
+    const stretches = Math.ceil(race.length / (1 << 20));
     assert.equal(reads.at(-1), "done");
-    assert.ok(reads.length <= 2 && reads.every((read) => read !== "open"), String(reads));
+    assert.ok(
+      reads.every((read) => read !== "open"),
+      String(reads),
+    );
+    assert.ok(reads.filter((read) => read === "stopped").length <= 1, String(reads));
+    assert.ok(reads.length <= 2 * stretches, String(reads));
   });
 });
 

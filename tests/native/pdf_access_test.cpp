@@ -86,6 +86,39 @@ TEST_F(PdfAccess, TheBytesCommandAnswersTheFileAsItIs) {
   EXPECT_EQ(bytes_of(read_bytes((uploads() / "large.pdf").string())), large);
 }
 
+TEST_F(PdfAccess, TheBytesCommandAnswersTheStretchAskedFor) {
+  write_file(uploads() / "ten.pdf", "%PDF-12345");
+  const auto path = (uploads() / "ten.pdf").string();
+  const struct {
+    json stretch;
+    std::string bytes;
+  } cases[] = {
+      {{{"offset", 0}, {"length", 4}}, "%PDF"},
+      {{{"offset", 4}, {"length", 3}}, "-12"},
+      {{{"offset", 8}, {"length", 4}}, "45"},
+      {{{"offset", 10}, {"length", 4}}, ""},
+      {{{"offset", 11}, {"length", 4}}, ""},
+      {{{"offset", 3}, {"length", 0}}, ""},
+      {{{"offset", 5}}, "12345"},
+      {{{"length", 2}}, "%P"},
+  };
+  for (const auto& c : cases) {
+    json args = c.stretch;
+    args["path"] = path;
+    EXPECT_EQ(bytes_of(call("read_local_pdf_bytes", args)), c.bytes) << c.stretch.dump();
+  }
+}
+
+TEST_F(PdfAccess, AStretchThatIsNoWholeNumberIsRefusedBeforeTheFileIsLookedAt) {
+  for (const auto& [key, value] : std::vector<std::pair<std::string, json>>{
+           {"offset", -1}, {"offset", 1.5}, {"offset", "4"}, {"length", nullptr}}) {
+    const auto reply = call("read_local_pdf_bytes", {{"path", "/none.pdf"}, {key, value}});
+    EXPECT_EQ(reply.error(), "Invalid argument \"" + key +
+                                 "\" for command \"read_local_pdf_bytes\": expected a whole number")
+        << value.dump();
+  }
+}
+
 struct RefusalCase {
   const char* name;
   std::string path;  // relative to the temporary home unless empty or blank

@@ -38,9 +38,14 @@ TEST(Wire, AnswersTravelAsTaggedTextOrAnError) {
 }
 
 TEST(Wire, ACallThatAsksForBytesGetsThemAsTheyAre) {
-  EXPECT_EQ(shell::encode_bytes_answer(json::binary({0x25, 0x00, 0xff})),
-            std::string("%\0\xff", 3));
-  EXPECT_EQ(shell::encode_bytes_answer(json::binary({})), "");
+  const auto text_of = [](const shell::Reply& answer) {
+    const auto wire = shell::encode_bytes_answer(answer);
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(wire.value().get(), &size));
+    return std::string(data ? data : "", size);
+  };
+  EXPECT_EQ(text_of(json::binary({0x25, 0x00, 0xff})), std::string("%\0\xff", 3));
+  EXPECT_EQ(text_of(json::binary({})), "");
   EXPECT_EQ(shell::encode_bytes_answer(json("JVBE")).error(), "the command's answer is not bytes");
   EXPECT_EQ(shell::encode_bytes_answer(std::unexpected(std::string("PDF file not found"))).error(),
             "PDF file not found");

@@ -56,6 +56,16 @@ describe("the JSON text of a saved state", () => {
     },
   );
 
+  it("ends its turn whenever one is due, also within a part of many small values", async () => {
+    let pauses = 0;
+    const counting = { due: () => true, pause: () => Promise.resolve(void (pauses += 1)) };
+    const notes = Array.from({ length: 200 }, (_, i) => ({ id: `note-${i}`, title: `Case ${i}` }));
+    const parts: Uint8Array[] = [];
+    for await (const part of jsonParts({ notes }, counting)) parts.push(part);
+    expect(parts).toHaveLength(1);
+    expect(pauses).toBeGreaterThan(notes.length);
+  });
+
   it("leaves out and stands in for what JSON.stringify does, and refuses what it refuses", async () => {
     const odd = {
       gone: undefined,

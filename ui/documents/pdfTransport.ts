@@ -10,7 +10,8 @@ export function pdfTransportOf(
   bytes: StoredPdfBytes,
   onFailed: (error: unknown) => void,
 ): PdfTransport {
-  const transport = new pdfjs.PDFDataRangeTransport(bytes.length ?? 0, new Uint8Array(0));
+  // The worker takes the file's size from the bytes it is handed; it asks for no ranges.
+  const transport = new pdfjs.PDFDataRangeTransport(0, new Uint8Array(0));
   transport.abort = bytes.follow(
     (piece) => transport.onDataProgressiveRead(piece),
     (error) => (error === undefined ? transport.onDataProgressiveDone() : onFailed(error)),

@@ -7,11 +7,15 @@ export const outsideShellPdfMessage = "Local PDF preview runs in the TessiVar Or
 const pdfHeader = "%PDF-";
 /** The bytes are kept, and handed on, in pieces of this size: each copy of one is short. */
 const pieceSize = 1 << 20;
+/**
+ * Each call reads this stretch of the file, and the next is asked for once it has come: the shell
+ * reads a stretch at once, and the page's process never has more than one stretch's messages
+ * waiting, so its thread takes them in short turns.
+ */
+export const stretchSize = 1 << 20;
 
 /** A stored file's bytes, kept in pieces as they arrive, for any number of viewers in turn. */
 export interface StoredPdfBytes {
-  /** The file's size when the shell gives it. */
-  length: number | null;
   /**
    * Once the read has ended, hands a copy of each piece, in order, a few at a time, then calls
    * `onEnd` (with the error of a read that broke off); answers a function that stops it.
@@ -36,58 +40,92 @@ function joined(chunks: Uint8Array[], size: number): Uint8Array {
   return whole;
 }
 
+/** One stretch of the file from `index` stretches in, as it comes. */
+async function askStretch(path: string, index: number) {
+  const { body } = await invokeCommandForStream("read_local_pdf_bytes", {
+    path,
+    offset: index * stretchSize,
+    length: stretchSize,
+  });
+  return body.getReader();
+}
+
 /**
- * The pieces of a read, filled from its chunks. Followers are handed them only once the read has
- * ended: a viewer that parses while the bytes still come holds the page's thread many times
- * longer.
+ * The chunks of a read as they come, stretch after stretch until one is shorter than asked; they
+ * are copied into pieces only as a follower takes them, so the read itself touches no new memory.
+ * Followers are handed them only once the read has ended: a viewer that parses while the bytes
+ * still come holds the page's thread many times longer.
  */
-function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uint8Array>) {
-  const pieces: Uint8Array[] = [];
+function keptChunks(path: string, first: ReadableStreamDefaultReader<Uint8Array>) {
+  const chunks: Uint8Array[] = [];
   const waiting = new Set<() => void>();
-  let filling = new Uint8Array(pieceSize);
-  let filled = 0;
+  let size = 0;
   let end: { error?: unknown } | null = null;
+  let reading = first;
+  let stopped = false;
 
   const add = (chunk: Uint8Array) => {
-    for (let at = 0; at < chunk.length; ) {
-      const taken = Math.min(pieceSize - filled, chunk.length - at);
-      filling.set(chunk.subarray(at, at + taken), filled);
-      filled += taken;
-      at += taken;
-      if (filled === pieceSize) {
-        pieces.push(filling);
-        filling = new Uint8Array(pieceSize);
-        filled = 0;
-      }
-    }
+    chunks.push(chunk);
+    size += chunk.length;
   };
   const finish = (error?: unknown) => {
     if (end) return;
-    if (filled > 0) pieces.push(filling.slice(0, filled));
     end = error === undefined ? {} : { error };
     [...waiting].forEach((wake) => wake());
   };
-  const pump = async () => {
+  // `taken`: what the first stretch has already given. A read stopped by the page ends for no
+  // follower: what it kept is not the file.
+  const pump = async (taken: number) => {
     try {
-      for (let chunk = await rest.read(); !chunk.done; chunk = await rest.read()) add(chunk.value);
-      finish();
+      for (let index = 0; ; index += 1) {
+        if (index > 0) reading = await askStretch(path, index);
+        if (stopped) return void reading.cancel().catch(() => undefined);
+        for (let chunk = await reading.read(); !chunk.done; chunk = await reading.read()) {
+          add(chunk.value);
+          taken += chunk.value.length;
+        }
+        if (stopped) return;
+        if (taken < stretchSize) return finish();
+        taken = 0;
+      }
     } catch (error) {
-      finish(error);
+      if (!stopped) finish(error);
     }
+  };
+  const stop = () => {
+    stopped = true;
+    void reading.cancel().catch(() => undefined);
   };
 
   const follow: StoredPdfBytes["follow"] = (onPiece, onEnd) => {
-    let next = 0;
+    let handed = 0;
+    let chunk = 0;
+    let within = 0;
     let stopped = false;
     let timer: ReturnType<typeof setTimeout> | undefined;
+    const nextPiece = () => {
+      const piece = new Uint8Array(Math.min(pieceSize, size - handed));
+      for (let filled = 0; filled < piece.length; ) {
+        const from = chunks[chunk];
+        const taken = Math.min(piece.length - filled, from.length - within);
+        piece.set(from.subarray(within, within + taken), filled);
+        filled += taken;
+        within += taken;
+        if (within === from.length) {
+          chunk += 1;
+          within = 0;
+        }
+      }
+      handed += piece.length;
+      return piece;
+    };
     const deliver = () => {
       timer = undefined;
       waiting.delete(deliver);
       if (stopped) return;
       if (!end) return void waiting.add(deliver);
-      for (let given = 0; given < 4 && next < pieces.length; given += 1)
-        onPiece(pieces[next++].slice());
-      if (next < pieces.length) timer = setTimeout(deliver, 0);
+      for (let given = 0; given < 4 && handed < size; given += 1) onPiece(nextPiece());
+      if (handed < size) timer = setTimeout(deliver, 0);
       else onEnd(end.error);
     };
     deliver();
@@ -97,7 +135,7 @@ function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uin
       clearTimeout(timer);
     };
   };
-  return { add, pump, follow, length };
+  return { add, pump, follow, stop };
 }
 
 /**
@@ -105,23 +143,22 @@ function keptPieces(length: number | null, rest: ReadableStreamDefaultReader<Uin
  * are and read on in pieces; refuses a file that is not a PDF.
  */
 export async function readStoredPdf(path: string): Promise<StoredPdfBytes> {
-  const { length, body } = await invokeCommandForStream("read_local_pdf_bytes", { path });
-  const rest = body.getReader();
+  const first = await askStretch(path, 0);
   const chunks: Uint8Array[] = [];
   let size = 0;
   while (size < pdfHeader.length) {
-    const { value, done } = await rest.read();
+    const { value, done } = await first.read();
     if (done) break;
     chunks.push(value);
     size += value.length;
   }
   const head = joined(chunks, size);
   if (!hasPdfHeader(head)) {
-    await rest.cancel().catch(() => undefined);
+    await first.cancel().catch(() => undefined);
     throw new Error(notPdfMessage);
   }
-  const kept = keptPieces(length, rest);
+  const kept = keptChunks(path, first);
   kept.add(head);
-  void kept.pump();
-  return { length, follow: kept.follow, stop: () => void rest.cancel().catch(() => undefined) };
+  void kept.pump(size);
+  return { follow: kept.follow, stop: kept.stop };
 }

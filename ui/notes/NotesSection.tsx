@@ -65,6 +65,9 @@ const NoteEntry = memo(function NoteEntry({
   );
 });
 
+/** The list's height once laid out with many notes: its class caps it at 35% of the window's. */
+const listHeightGuess = () => window.innerHeight * 0.35;
+
 /** Stands for entries not drawn; not a `div`, so it is never taken for an entry. */
 function Spacer({ height }: { height: number }) {
   return <span aria-hidden="true" style={{ display: "block", height }} />;
@@ -91,7 +94,7 @@ export function NotesSection({ notes }: { notes: NotesView }) {
   const focusLeft = useCallback((event: FocusEvent) => {
     if (!list.current?.contains(event.relatedTarget as Node | null)) setFocusedId(null);
   }, []);
-  const rows = useVisibleRows(list, "div", sortedNotes.length, focusedRow);
+  const rows = useVisibleRows(list, "div", sortedNotes.length, focusedRow, listHeightGuess);
   const pressed = useRef<string | null>(null);
   const onPress = useCallback((id: string) => {
     pressed.current = id;

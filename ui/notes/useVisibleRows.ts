@@ -30,10 +30,15 @@ interface Range {
   end: number;
 }
 
-function rangeInView(list: HTMLElement | null, count: number, pitch: number): Range {
+function rangeInView(
+  list: HTMLElement | null,
+  count: number,
+  pitch: number,
+  heightGuess: () => number,
+): Range {
   const top = list?.scrollTop ?? 0;
-  // Before the first layout, or without one (as in a DOM emulation), assume the whole window.
-  const height = list?.clientHeight || window.innerHeight;
+  // Before the first layout, or without one (as in a DOM emulation), the guess.
+  const height = list?.clientHeight || heightGuess();
   const firstInView = Math.floor(top / pitch);
   return {
     first: Math.max(0, Math.min(count, firstInView - rowsAround)),
@@ -66,22 +71,26 @@ function listItems(drawn: readonly number[], count: number, { pitch, gap }: Metr
 
 /**
  * `rowSelector` tells the rows from the spacers among the list's children; `kept` is a row drawn
- * wherever it is, or -1.
+ * wherever it is, or -1. `heightGuess` is the list's height until it is laid out: when it is right,
+ * the first layout finds the rows drawn that it needs, and the list is not drawn twice.
  */
 export function useVisibleRows(
   list: RefObject<HTMLElement | null>,
   rowSelector: string,
   count: number,
   kept: number,
+  heightGuess: () => number,
 ): VisibleRows {
   const [metrics, setMetrics] = useState(firstGuess);
   const { pitch } = metrics;
-  const [range, setRange] = useState<Range>(() => rangeInView(null, count, firstGuess.pitch));
+  const [range, setRange] = useState<Range>(() =>
+    rangeInView(null, count, firstGuess.pitch, heightGuess),
+  );
 
   const update = useCallback(() => {
-    const next = rangeInView(list.current, count, pitch);
+    const next = rangeInView(list.current, count, pitch, heightGuess);
     setRange((shown) => (shown.first === next.first && shown.end === next.end ? shown : next));
-  }, [list, count, pitch]);
+  }, [list, count, pitch, heightGuess]);
 
   // The count or the pitch changed: drawn before the frame, so the list never shows a gap.
   useLayoutEffect(update, [update]);

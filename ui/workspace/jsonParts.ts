@@ -13,9 +13,11 @@ export async function* jsonParts(
   let text = "";
   for (const fragment of fragments(converted(value, ""), new Set())) {
     text += fragment;
-    if (text.length < partChars) continue;
-    yield encoder.encode(text);
-    text = "";
+    if (text.length >= partChars) {
+      yield encoder.encode(text);
+      text = "";
+    }
+    // Many small values take long to write too: a turn ends between any two fragments.
     if (pacer.due()) await pacer.pause();
   }
   yield encoder.encode(text);

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, test } from "vitest";
+import { afterEach, describe, expect, test, vi } from "vitest";
 import {
   researchPanelWidthAt,
   researchPanelWidthWithin,
@@ -8,7 +8,7 @@ import {
   sidePdfWidthAt,
   sidePdfWidthWithin,
 } from "../../../ui/documents/sidePdfGeometry";
-import { notPdfMessage, readStoredPdf } from "../../../ui/documents/storedPdf";
+import { notPdfMessage, readStoredPdf, stretchSize } from "../../../ui/documents/storedPdf";
 
 describe("dragging the side PDF panel's handle", () => {
   test.each([
@@ -123,13 +123,84 @@ describe("reading a stored PDF as far as its header", () => {
     expect(await followed(bytes)).toEqual(handed);
     expect(await followed(bytes)).toEqual(handed);
   });
+});
 
-  test("hands on a large file in pieces of 1 MiB, whole and in order", async () => {
-    const mib = 1 << 20;
-    const chunk = "%PDF-" + "x".repeat(300 * 1024 - 5);
-    answering(Array.from({ length: 8 }, () => chunk));
+describe("reading a stored PDF stretch after stretch", () => {
+  // A stored file the shell answers in stretches, each in chunks of 100 KiB; `failAt` rejects
+  // the call for that offset, `holdAt` keeps that stretch open until released.
+  const storedFile = (size: number, { failAt = -1, holdAt = -1 } = {}) => {
+    const file = new Uint8Array(size).map((_, at) => (at * 7919) >> 3);
+    file.set(new TextEncoder().encode("%PDF-"));
+    const asked: number[] = [];
+    let release = () => {};
+    window.__SHELL__ = {};
+    window.__SHELL_BRIDGE__ = {
+      invokeStream: async (_name: string, args: { offset: number; length: number }) => {
+        asked.push(args.offset);
+        if (args.offset === failAt) throw "PDF file not found";
+        const stretch = file.subarray(args.offset, args.offset + args.length);
+        let at = 0;
+        const held = new Promise<void>((done) => (release = done));
+        const body = new ReadableStream<Uint8Array>({
+          async pull(controller) {
+            if (at >= stretch.length) return controller.close();
+            if (args.offset === holdAt && at > 0) await held;
+            controller.enqueue(stretch.slice(at, (at += 100 * 1024)));
+          },
+        });
+        return { length: stretch.length, body };
+      },
+    } as unknown as typeof window.__SHELL_BRIDGE__;
+    return { file, asked, release: () => release() };
+  };
+  afterEach(() => {
+    delete window.__SHELL__;
+    delete window.__SHELL_BRIDGE__;
+  });
+  const followed = (bytes: Awaited<ReturnType<typeof readStoredPdf>>) =>
+    new Promise<Uint8Array[]>((done, fail) => {
+      const pieces: Uint8Array[] = [];
+      bytes.follow(
+        (piece) => pieces.push(piece),
+        (error) => (error === undefined ? done(pieces) : fail(error)),
+      );
+    });
+  const joinedBytes = (pieces: Uint8Array[]) => {
+    const whole = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    pieces.reduce((at, piece) => (whole.set(piece, at), at + piece.length), 0);
+    return whole;
+  };
+
+  test.each([
+    ["ends inside a stretch", 2 * stretchSize + 5, [0, 1, 2]],
+    ["ends with a stretch", 2 * stretchSize, [0, 1, 2]],
+    ["fits one stretch", stretchSize - 1, [0]],
+  ])("a file that %s is asked for up to its end and handed on whole", async (_, size, asked) => {
+    const stored = storedFile(size);
     const handed = await followed(await readStoredPdf("/u/a.pdf"));
-    expect(handed.map((piece) => piece.length)).toEqual([mib, mib, 8 * chunk.length - 2 * mib]);
-    expect(handed.join("")).toBe(chunk.repeat(8));
+    expect(stored.asked).toEqual(asked.map((index) => index * stretchSize));
+    expect(handed.slice(0, -1).every((piece) => piece.length === 1 << 20)).toBe(true);
+    expect(Buffer.from(joinedBytes(handed)).equals(Buffer.from(stored.file))).toBe(true);
+  });
+
+  test("a stretch the shell refuses ends the read with its text", async () => {
+    storedFile(2 * stretchSize + 5, { failAt: stretchSize });
+    await expect(followed(await readStoredPdf("/u/a.pdf"))).rejects.toBe("PDF file not found");
+  });
+
+  test("a stopped read asks for no further stretch and hands nothing on", async () => {
+    const stored = storedFile(3 * stretchSize, { holdAt: stretchSize });
+    const bytes = await readStoredPdf("/u/a.pdf");
+    let ended = false;
+    bytes.follow(
+      () => undefined,
+      () => (ended = true),
+    );
+    await vi.waitFor(() => expect(stored.asked).toEqual([0, stretchSize]));
+    bytes.stop();
+    stored.release();
+    await new Promise((done) => setTimeout(done, 20));
+    expect(stored.asked).toEqual([0, stretchSize]);
+    expect(ended).toBe(false);
   });
 });

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <cstddef>
+
+#include "shell/gobject.hpp"
+
+namespace shell {
+
+// The most an answer's stream gives WebKit at one read. WebKit reads a scheme's answer 8 KiB at a
+// time and sends each read to the page's process as one message; a message of more than 4 KiB
+// travels through a shared-memory file made, mapped and closed for it alone, which costs far
+// more than the bytes. This leaves room for the message's own fields (under 128 bytes in
+// WebKitGTK 2.50) within the 4 KiB.
+inline constexpr std::size_t answer_read_bytes = 3840;
+
+// A stream over the bytes that gives at most `most_per_read` bytes at each read, synchronous or
+// not; an asynchronous read completes on the caller's main context, as a memory stream's does.
+GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read);
+
+}  // namespace shell
