@@ -78,7 +78,10 @@ const stageProbe = (pages) => `
         marks[name] = performance.now() - started;
         if (name === "firstPage") {
           window.__benchmark.canvases = document.querySelectorAll("[data-page-slot] canvas").length;
-          window.__stall.stop().then((longest) => (window.__benchmark.stall = longest));
+          window.__stall.stop().then((longest) => {
+            window.__benchmark.stallEnd = window.__stall.longestEnd() - started;
+            window.__benchmark.stall = longest;
+          });
         }
       }
     if (!("lastPage" in marks)) requestAnimationFrame(watch);
@@ -102,6 +105,7 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
     const marks = () => app.run("return window.__benchmark.marks;");
     await waitUntil(async () => "firstPage" in (await marks()), 60000, "the first page");
     const stall = await app.waitFor("return window.__benchmark.stall ?? null");
+    const stallEnd = await app.run("return window.__benchmark.stallEnd;");
     const box = await app.run(`
       const area = document.querySelector(".react-pdf__Document").parentElement;
       const canvas = document.querySelector('[data-page-slot="1"] canvas');
@@ -123,6 +127,7 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
     const pss = pssKiB(applicationPid(home.home));
     const result = {
       stall,
+      stallEnd,
       firstPage: stages.firstPage,
       lastPage: stages.lastPage - scrolled,
       idlePss,
@@ -380,7 +385,10 @@ for (const [index, result] of ours.entries()) {
   const referenceStages = Object.entries(references[index].stages)
     .map(([name, at]) => `${name} ${ms(at)}`)
     .join(", ");
-  console.log(`run ${index + 1}: panel ${stages} (${result.canvases} canvases); ${calls}`);
+  console.log(
+    `run ${index + 1}: panel ${stages} (${result.canvases} canvases); longest stall ` +
+      `${ms(result.stall)}, ending at ${ms(result.stallEnd)}; ${calls}`,
+  );
   console.log(`       reference ${referenceStages}`);
 }
 console.log(`${largeMiB} MB PDF of ${largePages} pages, ${runs} runs each, medians`);
@@ -392,6 +400,15 @@ for (const [label, key] of [
   const b = median(large.map((result) => result.reference[key]));
   console.log(
     `${label.padEnd(34)}${ms(a).padStart(11)}${ms(b).padStart(11)}${ratio(a, b).padStart(8)}`,
+  );
+}
+for (const [index, { panel }] of large.entries()) {
+  const stages = Object.entries(panel.stages)
+    .sort(([, a], [, b]) => a - b)
+    .map(([name, at]) => `${name} ${ms(at)}`)
+    .join(", ");
+  console.log(
+    `run ${index + 1}: panel ${stages}; longest stall ${ms(panel.stall)}, ending at ${ms(panel.stallEnd)}`,
   );
 }
 const timed = ours.at(-1).largeRead;

@@ -268,6 +268,33 @@ describe("importing documents and reading a PDF beside the note", () => {
     assert.deepEqual(seen.slots, expected(seen));
   });
 
+  test("every drawn page shows its text on its canvas", async () => {
+    await importPicked("steps.pdf", textPdf(3));
+    await waitForView(
+      app,
+      (v) => v.listed[0]?.[0] === "steps.pdf" && v.drawn.length === 3,
+      "three drawn pages",
+    );
+    // Drawn by the processor, as PDF.js's own viewer draws, and on the canvas the page shows.
+    const pages = await app.run(`
+      return [...document.querySelectorAll("[data-page-slot] canvas")].map((canvas) => {
+        const context = canvas.getContext("2d");
+        const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+        let dark = 0;
+        for (let at = 0; at < data.length; at += 4) if (data[at] < 128) dark += 1;
+        return [context.getContextAttributes().willReadFrequently, dark];
+      });`);
+    assert.deepEqual(
+      pages.map(([processor]) => processor),
+      [true, true, true],
+    );
+    const inked = pages.map(([, dark]) => dark);
+    assert.ok(
+      inked.every((dark) => dark > 100),
+      `dark pixels per page: ${inked}`,
+    );
+  });
+
   test("a read still under way when the selection moves on is dropped", async () => {
     // Two imports of a large file: the second is selected while the first one's read is answered.
     const race = textPdf(2, { padding: 8 * 1024 * 1024 });

@@ -35,6 +35,7 @@ export function PdfPages({ pdf, pageCount, pageWidth, pageKeyPrefix, scrollArea 
                 width={pageWidth}
                 renderTextLayer={false}
                 className="shadow-sm"
+                canvasRef={drawnOnTheProcessor}
                 onRenderSuccess={pageDrawn}
                 onRenderError={pageDrawn}
               />
@@ -45,6 +46,14 @@ export function PdfPages({ pdf, pageCount, pageWidth, pageKeyPrefix, scrollArea 
     </>
   );
 }
+
+/**
+ * Asks for the page's canvas before the page component does, as PDF.js's own viewer asks for its
+ * canvases: one that is read often is drawn by the processor, which in a window without a
+ * graphics processor costs the page's thread less than drawing through the graphics driver.
+ */
+const drawnOnTheProcessor = (canvas: HTMLCanvasElement | null) =>
+  void canvas?.getContext("2d", { alpha: false, willReadFrequently: true });
 
 /** The numbers of the pages whose places lie within the margin around the scrolled view. */
 function useNearPages(scrollArea: RefObject<HTMLDivElement | null>, placed: boolean): Set<number> {
