@@ -192,6 +192,7 @@ describe("a long text made as another with a stretch replaced", () => {
   const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
   it.each<[string, () => [string, string]]>([
     ["from the whole text", () => [made(0, 0, ""), made(at, at + 13, "<p>middleX</p>")]],
+    ["back to the whole text", () => [made(at, at + 13, "<p>middleX</p>"), made(0, 0, "")]],
     [
       "both typed into, the later one further on",
       () => [made(at, at + 13, "<p>middleX</p>"), made(at, whole.length - 12, "<p>m</p><p>y</p>")],

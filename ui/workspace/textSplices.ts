@@ -35,9 +35,8 @@ export function knownTextChange(before: string, after: string): [number, number,
   const start = Math.min(...stretches.map((splice) => splice.start));
   const end = Math.max(...stretches.map((splice) => splice.end));
   const { whole } = to;
-  return [
-    start,
-    end + from.middle.length - (from.end - from.start),
-    whole.slice(start, to.start) + to.middle + whole.slice(to.end, end),
-  ];
+  const text = stretches.includes(to)
+    ? whole.slice(start, to.start) + to.middle + whole.slice(to.end, end)
+    : whole.slice(start, end);
+  return [start, end + from.middle.length - (from.end - from.start), text];
 }
