@@ -9,9 +9,11 @@
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
 #include "lib/pretty_json.hpp"
+#include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
 #include "lib/store_dir.hpp"
+#include "shell/wire.hpp"
 
 namespace tessivar {
 namespace {
@@ -28,16 +30,21 @@ std::expected<std::filesystem::path, std::string> store_file(const char* name) {
   return *store / name;
 }
 
+// A stored file's text as a value: UTF-8 JSON of the shape.
+shell::Reply read_stored_json(std::string_view text, JsonShape shape) {
+  if (const auto valid = common::valid_utf8_prefix(text); valid != text.size()) {
+    return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
+                           std::to_string(valid));
+  }
+  return read_json(text, shape);
+}
+
 shell::Reply read_store_file(const std::filesystem::path& path, JsonShape shape,
                              json absent_value) {
   if (!can_examine(path)) return absent_value;
   const auto text = read_whole_file(path);
   if (!text) return std::unexpected(text.error());
-  if (const auto valid = common::valid_utf8_prefix(*text); valid != text->size()) {
-    return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
-                           std::to_string(valid));
-  }
-  return read_json(*text, shape);
+  return read_stored_json(*text, shape);
 }
 
 shell::Reply read_store_file(const char* name, JsonShape shape, json absent_value) {
@@ -94,7 +101,23 @@ HeldState& held_state() {
 shell::Reply get_tessivar_state() {
   const auto path = store_file(state_file_name);
   if (!path) return std::unexpected(path.error());
-  auto stored = read_store_file(*path, JsonShape::any, json::object());
+  if (!can_examine(*path)) {
+    note_state_load(*path, true);
+    return json::object();
+  }
+  auto text = read_whole_file(*path);
+  if (!text) {
+    note_state_load(*path, false);
+    return std::unexpected(text.error());
+  }
+  // A file as this store writes it travels as its own text, which the page reads as it would
+  // read the value written again. Its reading checks the UTF-8 too.
+  if (const auto outline = servable_json_outline(*text)) {
+    note_state_load(*path, is_usable_state(*outline));
+    remove_json_blanks(*text);
+    return shell::json_text_answer(*text);
+  }
+  auto stored = read_stored_json(*text, JsonShape::any);
   note_state_load(*path, stored && is_usable_state(*stored));
   return stored;
 }

@@ -26,10 +26,7 @@ void deliver(Runtime& runtime, std::uint64_t id, const std::expected<GBytesPtr, 
 // An answer as it travels: a call that asked for bytes gets them as they are, any other its
 // tagged text.
 std::expected<GBytesPtr, std::string> wire_of(Reply answer, bool bytes) {
-  if (bytes) return encode_bytes_answer(std::move(answer));
-  auto text = encode_answer(answer);
-  if (!text) return std::unexpected(text.error());
-  return bytes_of(std::move(*text));
+  return bytes ? encode_bytes_answer(std::move(answer)) : encode_answer_bytes(std::move(answer));
 }
 
 // The one answer of a call, from whatever thread: it is encoded there, then delivered on the

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+
 #include "shell/gobject.hpp"
 #include "shell/json_depth.hpp"
 
@@ -49,6 +51,9 @@ std::expected<std::string, std::string> read_all(const std::vector<GInputStream*
 
 namespace {
 
+// What starts a JSON text on the wire; also the subtype of an answer of JSON text.
+constexpr char json_text_mark = 'j';
+
 template <typename Owned>
 void release(gpointer data) {
   auto* owned = static_cast<Owned*>(data);
@@ -74,10 +79,25 @@ GBytesPtr bytes_of(std::string text) { return owned_bytes(std::move(text)); }
 
 GBytesPtr bytes_of(std::vector<std::uint8_t> bytes) { return owned_bytes(std::move(bytes)); }
 
+nlohmann::json json_text_answer(std::string_view text) {
+  nlohmann::json::binary_t::container_type wire(text.size() + 1);
+  wire[0] = json_text_mark;
+  std::copy(text.begin(), text.end(), wire.begin() + 1);
+  return nlohmann::json::binary(std::move(wire), json_text_mark);
+}
+
+std::optional<std::string_view> json_text_of(const nlohmann::json& value) {
+  if (!value.is_binary()) return std::nullopt;
+  const auto& wire = value.get_binary();
+  if (!wire.has_subtype() || wire.subtype() != json_text_mark) return std::nullopt;
+  return std::string_view(reinterpret_cast<const char*>(wire.data()) + 1, wire.size() - 1);
+}
+
 std::expected<std::string, std::string> encode_answer(const Reply& answer) {
   if (!answer) return std::unexpected(answer.error());
   const nlohmann::json& value = *answer;
   if (value.is_string()) return "t" + value.get_ref<const std::string&>();
+  if (const auto text = json_text_of(value)) return "j" + std::string(*text);
   if (value.is_binary()) {
     const auto& bytes = value.get_binary();
     GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
@@ -89,9 +109,17 @@ std::expected<std::string, std::string> encode_answer(const Reply& answer) {
   return "j" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::expected<GBytesPtr, std::string> encode_answer_bytes(Reply answer) {
+  if (answer && json_text_of(*answer)) return bytes_of(std::move(answer->get_binary()));
+  auto text = encode_answer(answer);
+  if (!text) return std::unexpected(text.error());
+  return bytes_of(std::move(*text));
+}
+
 std::expected<GBytesPtr, std::string> encode_bytes_answer(Reply answer) {
   if (!answer) return std::unexpected(answer.error());
-  if (!answer->is_binary()) return std::unexpected("the command's answer is not bytes");
+  if (!answer->is_binary() || json_text_of(*answer))
+    return std::unexpected("the command's answer is not bytes");
   return bytes_of(std::move(answer->get_binary()));
 }
 

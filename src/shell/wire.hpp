@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/command.hpp"
@@ -42,6 +44,18 @@ inline constexpr std::size_t max_answer_depth = 10000;
 // value; or the error text. Made on the thread that answers, so a large value is never
 // serialised on the main loop.
 std::expected<std::string, std::string> encode_answer(const Reply& answer);
+
+// An answer of JSON text that travels as it stands, without being read and written again: a
+// binary value of a subtype of its own, held in its travelling form. The text must be JSON; the
+// shell does not check it.
+nlohmann::json json_text_answer(std::string_view text);
+
+// The JSON text of such an answer; nullopt for any other value.
+std::optional<std::string_view> json_text_of(const nlohmann::json& value);
+
+// encode_answer's text as bytes; an answer of JSON text is handed over as it is held, without a
+// copy.
+std::expected<GBytesPtr, std::string> encode_answer_bytes(Reply answer);
 
 // The answer of a call that asked for bytes: a binary value's bytes as they are, with no mark
 // before them and no copy; any other value is refused with an error.

@@ -63,10 +63,26 @@ const cases = [
 const cache = join(tmpdir(), `tessivar-scaling-cache-${process.pid}`);
 mkdirSync(cache, { recursive: true });
 
+// The state file as the application saves it, members in ascending order at every depth: an
+// archive of this size was written by it.
+const savedForm = (state) =>
+  JSON.stringify(
+    state,
+    (_, value) =>
+      value && typeof value === "object" && !Array.isArray(value)
+        ? Object.fromEntries(
+            Object.keys(value)
+              .sort()
+              .map((key) => [key, value[key]]),
+          )
+        : value,
+    2,
+  );
+
 function seed(state) {
   const home = temporaryHome();
   mkdirSync(join(stateFileOf(home.home), ".."), { recursive: true });
-  writeFileSync(stateFileOf(home.home), JSON.stringify(state, null, 2));
+  writeFileSync(stateFileOf(home.home), savedForm(state));
   // No caret blink, so only typing changes the editor's pixels.
   mkdirSync(join(home.home, ".config/gtk-3.0"), { recursive: true });
   writeFileSync(

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "stored_state_cases.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -46,23 +47,6 @@ int without_hard_links(const std::function<bool()>& body) {
   int status = -1;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct StoredStateCase {
-  std::string name;
-  std::string stored;
-  std::string load;
-};
-
-// The cases the page's tests read too: what the page does with each stored state file.
-std::vector<StoredStateCase> stored_state_cases() {
-  const auto table =
-      json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases/stored_states.json"));
-  std::vector<StoredStateCase> cases;
-  for (const auto& entry : table.at("cases")) {
-    cases.push_back({entry.at("name"), entry.at("stored"), entry.at("load")});
-  }
-  return cases;
 }
 
 class UnusableStateBackup : public TempHome {

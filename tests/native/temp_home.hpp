@@ -11,6 +11,7 @@
 #include <string>
 
 #include "lib/command_bridge.hpp"
+#include "shell/wire.hpp"
 
 namespace tessivar::testing {
 
@@ -42,10 +43,14 @@ class TempHome : public ::testing::Test {
   fs::path store() const { return support() / "tessivar"; }
   fs::path uploads() const { return store() / "uploads"; }
 
+  // The command's answer; one of JSON text as its value.
   shell::Reply call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
     auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)));
     EXPECT_TRUE(reply.has_value()) << name << " is not a command";
-    return reply.value_or(std::unexpected("not a command"));
+    auto answer = reply.value_or(std::unexpected("not a command"));
+    if (const auto text = answer ? shell::json_text_of(*answer) : std::nullopt)
+      return nlohmann::json::parse(*text);
+    return answer;
   }
 
   fs::path home;
