@@ -8,6 +8,7 @@
 
 #include "common/os_error.hpp"
 #include "lib/command_bridge.hpp"
+#include "lib/state_files.hpp"
 #include "lib/web_assets.hpp"
 #include "shell/builder.hpp"
 
@@ -80,6 +81,7 @@ int start(const StartupOptions& options) {
       .setup(force_light_appearance)
       .command_handler(handle_command);
 
+  read_tessivar_state_ahead();
   auto context = context_on_thread(options);
   if (!context) return startup_failure_status;
 

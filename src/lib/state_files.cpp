@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <mutex>
+#include <utility>
 
 #include "common/utf8.hpp"
 #include "lib/atomic_file.hpp"
@@ -96,9 +98,8 @@ HeldState& held_state() {
   return held;
 }
 
-}  // namespace
-
-shell::Reply get_tessivar_state() {
+// The state file's answer, read and checked.
+shell::Reply read_tessivar_state() {
   const auto path = store_file(state_file_name);
   if (!path) return std::unexpected(path.error());
   if (!can_examine(*path)) {
@@ -122,11 +123,46 @@ shell::Reply get_tessivar_state() {
   return stored;
 }
 
+// A read started ahead of the page's first call, until that call or a save takes it. Leaving it
+// waits for the read to end.
+struct StateReadAhead {
+  std::mutex lock;
+  std::future<shell::Reply> answer;
+};
+
+StateReadAhead& state_read_ahead() {
+  static StateReadAhead ahead;
+  return ahead;
+}
+
+std::future<shell::Reply> take_state_read_ahead() {
+  StateReadAhead& ahead = state_read_ahead();
+  const std::lock_guard guard(ahead.lock);
+  return std::exchange(ahead.answer, {});
+}
+
+}  // namespace
+
+void read_tessivar_state_ahead() {
+  auto answer = std::async(std::launch::async, read_tessivar_state);
+  StateReadAhead& ahead = state_read_ahead();
+  const std::lock_guard guard(ahead.lock);
+  ahead.answer = std::move(answer);
+}
+
+shell::Reply get_tessivar_state() {
+  auto ahead = take_state_read_ahead();
+  return ahead.valid() ? ahead.get() : read_tessivar_state();
+}
+
 shell::Reply save_tessivar_state(const json& state) {
+  // What was read ahead is not the file once it is saved.
+  (void)take_state_read_ahead();
   return write_store_file(state_file_name, state, keep_unusable_state_aside);
 }
 
 shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes) {
+  (void)take_state_read_ahead();
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
   if (base != 0 && base != held.generation) return std::unexpected(std::string(state_base_gone));

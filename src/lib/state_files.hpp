@@ -15,6 +15,10 @@ namespace tessivar {
 // atomically in the pretty form and answer null.
 
 shell::Reply get_tessivar_state();
+// Starts get_tessivar_state's work on a thread of its own, so that the page's first call, made
+// once the window and the page have loaded, takes the answer read meanwhile. Later calls read the
+// file again.
+void read_tessivar_state_ahead();
 // Keeps a state file the interface cannot load aside before replacing it.
 shell::Reply save_tessivar_state(const nlohmann::json& state);
 

@@ -30,6 +30,18 @@ TEST_F(StateFiles, StateRoundTripsWithSortedKeysAtEveryDepth) {
   EXPECT_EQ(call("get_tessivar_state").value(), state);
 }
 
+TEST_F(StateFiles, AReadAheadAnswersTheFirstLoadOnlyAndNeverAfterASave) {
+  write_file(state_file(), R"({"version": 3, "a": 1})");
+  read_tessivar_state_ahead();
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 1}}));
+  write_file(state_file(), R"({"version": 3, "a": 2})");
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 2}}));
+
+  read_tessivar_state_ahead();
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", {{"version", 3}, {"a", 3}}}}).has_value());
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 3}}));
+}
+
 TEST_F(StateFiles, AnyValueIsStoredAsItIs) {
   for (const json& value : {json(nullptr), json::array({1, "a"}), json("text"), json::object()}) {
     ASSERT_TRUE(call("save_tessivar_state", {{"state", value}}).has_value());
