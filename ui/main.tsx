@@ -5,15 +5,16 @@ import { requestStoredWorkspace } from "./workspace/persistence";
 import { TessivarApp } from "./app/TessivarApp";
 import { addBundledFaces } from "./app/bundledFonts";
 
-requestStoredWorkspace();
+const storedWorkspace = requestStoredWorkspace();
 
 // The first screen is drawn once its faces are loaded (they come from the application's own
-// assets), or after a short wait should they not come.
-const facesWaitMs = 300;
+// assets) and the stored workspace is in, so that it shows the workspace at once; or after a short
+// wait should either not come.
+const firstScreenWaitMs = 300;
 const container = document.getElementById("root");
 void Promise.race([
-  addBundledFaces(),
-  new Promise((resolve) => setTimeout(resolve, facesWaitMs)),
+  Promise.all([addBundledFaces(), storedWorkspace]),
+  new Promise((resolve) => setTimeout(resolve, firstScreenWaitMs)),
 ]).then(() => {
   if (!container) return;
   createRoot(container).render(

@@ -165,6 +165,47 @@ describe("workspace load", () => {
     expect(result.current.workspace).toEqual(shown);
   });
 
+  it.each([
+    { name: "a first start", answer: async () => ({}), shown: defaultWorkspace(), saved: true },
+    { name: "a stored workspace", answer: async () => stored({}), shown: stored({}), saved: false },
+    {
+      name: "a refused load",
+      answer: () => Promise.reject("no such file"),
+      shown: defaultWorkspace(),
+      saved: false,
+    },
+  ])(
+    "an answer in before the first render is shown by that render: $name",
+    async ({ answer, shown, saved }) => {
+      const shell = installWorkspaceShell(answer);
+      await requestStoredWorkspace();
+      const rendered: unknown[] = [];
+      const { result } = renderHook(
+        () => {
+          const view = useWorkspace();
+          rendered.push(view.workspace);
+          return view;
+        },
+        { reactStrictMode: true },
+      );
+      expect(rendered[0]).toEqual(shown);
+      await settle();
+      expect(rendered).not.toContain(null);
+      expect(result.current.workspace).toBe(rendered[0]);
+      expect(shell.calls.filter((name) => name === "get_tessivar_state")).toHaveLength(1);
+      expect(shell.saves).toEqual(saved ? [shown] : []);
+    },
+  );
+
+  it("takes the start page's request in place of a call of its own", async () => {
+    const shell = installWorkspaceShell(async () => stored({ editorFontSize: 20 }));
+    window.__storedWorkspaceRequest = Promise.resolve(stored({}));
+    const { result } = await mountWorkspace();
+    expect(result.current.workspace).toEqual(stored({}));
+    expect(shell.calls).toEqual([]);
+    expect(window.__storedWorkspaceRequest).toBeUndefined();
+  });
+
   it("shows the empty derived values until the shell answers", async () => {
     installWorkspaceShell(() => new Promise(() => {}));
     const { result } = await mountWorkspace();

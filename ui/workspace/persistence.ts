@@ -1,9 +1,16 @@
 // Loading the workspace from the shell and sending it back.
 import { invokeCommand, invokeEncodedCommand, isInsideShell } from "../shell/core";
-import { readStoredWorkspace } from "./readStored";
+import { readStoredWorkspace, type StoredReading } from "./readStored";
 import { defaultWorkspace, type WorkspaceState } from "./record";
 import type { WorkspaceSaver } from "./saver";
 import { createStateSender } from "./stateSender";
+
+declare global {
+  interface Window {
+    /** The load's request, made by the start page before the interface's script has loaded. */
+    __storedWorkspaceRequest?: Promise<unknown>;
+  }
+}
 
 const sendState = createStateSender((parts) =>
   invokeEncodedCommand("save_tessivar_state_changes", parts),
@@ -18,31 +25,62 @@ export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
   return sendState(state);
 }
 
-let storedRequest: Promise<unknown> | null = null;
+interface StoredRequest {
+  /** Settles once the answer is in. */
+  settled: Promise<void>;
+  answer?: { stored: unknown } | { failed: true };
+  reading?: StoredReading;
+}
+
+let pending: StoredRequest | null = null;
+
+function startRequest(): StoredRequest {
+  const early = window.__storedWorkspaceRequest;
+  delete window.__storedWorkspaceRequest;
+  const request: StoredRequest = { settled: Promise.resolve() };
+  request.settled = (early ?? invokeCommand("get_tessivar_state")).then(
+    (stored) => void (request.answer = { stored }),
+    () => void (request.answer = { failed: true }),
+  );
+  return request;
+}
+
+/** The reading once answered: the stored workspace, or the default one when it cannot be read. */
+function readingOf(request: StoredRequest): StoredReading | null {
+  if (!request.answer) return null;
+  request.reading ??=
+    "stored" in request.answer
+      ? readStoredWorkspace(request.answer.stored)
+      : { workspace: defaultWorkspace(), saveAtOnce: false };
+  return request.reading;
+}
 
 /**
- * Asks the shell for the stored workspace at once, so that the file is read while the interface
- * renders its first screen; the next load takes this answer.
+ * Asks the shell for the stored workspace at once (or takes the start page's request), so that
+ * the file is read while the interface loads; the next load takes this answer. Settles once the
+ * answer is in.
  */
-export function requestStoredWorkspace(): void {
-  if (!isInsideShell() || storedRequest !== null) return;
-  storedRequest = invokeCommand("get_tessivar_state");
-  // A failure is the load's to handle, once it takes the answer.
-  storedRequest.catch(() => undefined);
+export function requestStoredWorkspace(): Promise<void> {
+  if (!isInsideShell()) return Promise.resolve();
+  pending ??= startRequest();
+  return pending.settled;
+}
+
+/**
+ * The stored workspace as the next load reads it, when the shell has answered already; null
+ * before. The same reading on every call, so that a first render can show it.
+ */
+export function answeredWorkspace(): StoredReading | null {
+  return pending && readingOf(pending);
 }
 
 /** The default workspace outside the shell or when the stored state cannot be read. */
 export async function loadWorkspace(saver: WorkspaceSaver): Promise<WorkspaceState> {
   if (!isInsideShell()) return defaultWorkspace();
-  const request = storedRequest ?? invokeCommand("get_tessivar_state");
-  storedRequest = null;
-  let stored: unknown;
-  try {
-    stored = await request;
-  } catch {
-    return defaultWorkspace();
-  }
-  const { workspace, saveAtOnce } = readStoredWorkspace(stored);
+  const request = pending ?? startRequest();
+  pending = null;
+  await request.settled;
+  const { workspace, saveAtOnce } = readingOf(request)!;
   if (saveAtOnce) saver.saveNow(workspace);
   return workspace;
 }

@@ -4,7 +4,7 @@ import { onCloseRequested } from "../shell/core";
 import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
 import { noteSorter } from "./noteOrder";
-import { loadWorkspace, sendWorkspace } from "./persistence";
+import { answeredWorkspace, loadWorkspace, sendWorkspace } from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
 import { closeQuestion } from "./saveMessages";
 import { createWorkspaceSaver } from "./saver";
@@ -24,8 +24,10 @@ export interface WorkspaceView {
 }
 
 export function useWorkspace(): WorkspaceView {
-  const [workspace, setWorkspace] = useState<WorkspaceState | null>(null);
-  const latest = useRef<WorkspaceState | null>(null);
+  // When the shell has answered before the first render, that render shows the workspace.
+  const [answered] = useState(answeredWorkspace);
+  const [workspace, setWorkspace] = useState<WorkspaceState | null>(answered?.workspace ?? null);
+  const latest = useRef<WorkspaceState | null>(answered?.workspace ?? null);
   const [saver] = useState(() => createWorkspaceSaver(sendWorkspace));
   const loadStarted = useRef(false);
 
@@ -38,6 +40,7 @@ export function useWorkspace(): WorkspaceView {
       saver.flush().catch((reason: string) => Promise.reject(closeQuestion(reason))),
     );
     void loadWorkspace(saver).then((loaded) => {
+      if (latest.current !== null) return;
       latest.current = loaded;
       setWorkspace(loaded);
     });
