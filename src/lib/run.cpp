@@ -81,9 +81,9 @@ int start(const StartupOptions& options) {
       .setup(force_light_appearance)
       .command_handler(handle_command);
 
-  read_tessivar_state_ahead();
   auto context = context_on_thread(options);
   if (!context) return startup_failure_status;
+  read_tessivar_state_ahead();
 
   if (auto ran = builder.run(std::move(*context), options.run); !ran) {
     std::fprintf(stderr, "error while running the application: %s\n", ran.error().c_str());
