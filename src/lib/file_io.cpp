@@ -149,4 +149,16 @@ bool can_examine(const std::filesystem::path& path) {
   return ::stat(path.c_str(), &info) == 0;
 }
 
+std::optional<FileVersion> file_version(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileVersion{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     info.st_mtim.tv_sec,
+                     info.st_mtim.tv_nsec,
+                     info.st_ctim.tv_sec,
+                     info.st_ctim.tv_nsec};
+}
+
 }  // namespace tessivar

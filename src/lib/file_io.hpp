@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,5 +60,16 @@ std::expected<std::filesystem::path, std::string> final_link_target(
 bool is_regular_file_at(const std::filesystem::path& path);
 // stat(2) following links succeeds.
 bool can_examine(const std::filesystem::path& path);
+
+// What tells one version of a file from the next: the file (device and inode), its size and its
+// times of change, as stat(2) gives them following links.
+struct FileVersion {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified_s = 0, modified_ns = 0, changed_s = 0, changed_ns = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+
+// nullopt when stat(2) fails, the file being absent among others.
+std::optional<FileVersion> file_version(const std::filesystem::path& path);
 
 }  // namespace tessivar

@@ -123,11 +123,22 @@ shell::Reply read_tessivar_state() {
   return stored;
 }
 
+// The answer read ahead, and the version of the file it was read from.
+struct StateReadAnswer {
+  std::optional<FileVersion> version;
+  shell::Reply answer;
+};
+
+std::optional<FileVersion> state_file_version() {
+  const auto path = store_file(state_file_name);
+  return path ? file_version(*path) : std::nullopt;
+}
+
 // A read started ahead of the page's first call, until that call or a save takes it. Leaving it
 // waits for the read to end.
 struct StateReadAhead {
   std::mutex lock;
-  std::future<shell::Reply> answer;
+  std::future<StateReadAnswer> answer;
 };
 
 StateReadAhead& state_read_ahead() {
@@ -135,7 +146,7 @@ StateReadAhead& state_read_ahead() {
   return ahead;
 }
 
-std::future<shell::Reply> take_state_read_ahead() {
+std::future<StateReadAnswer> take_state_read_ahead() {
   StateReadAhead& ahead = state_read_ahead();
   const std::lock_guard guard(ahead.lock);
   return std::exchange(ahead.answer, {});
@@ -144,15 +155,23 @@ std::future<shell::Reply> take_state_read_ahead() {
 }  // namespace
 
 void read_tessivar_state_ahead() {
-  auto answer = std::async(std::launch::async, read_tessivar_state);
+  auto answer = std::async(std::launch::async, [] {
+    // Taken before the read, so that a change made while it reads shows.
+    auto version = state_file_version();
+    return StateReadAnswer{std::move(version), read_tessivar_state()};
+  });
   StateReadAhead& ahead = state_read_ahead();
   const std::lock_guard guard(ahead.lock);
   ahead.answer = std::move(answer);
 }
 
 shell::Reply get_tessivar_state() {
-  auto ahead = take_state_read_ahead();
-  return ahead.valid() ? ahead.get() : read_tessivar_state();
+  if (auto ahead = take_state_read_ahead(); ahead.valid()) {
+    auto read = ahead.get();
+    // A file changed since, by whatever wrote it, is read again.
+    if (read.version == state_file_version()) return std::move(read.answer);
+  }
+  return read_tessivar_state();
 }
 
 shell::Reply save_tessivar_state(const json& state) {

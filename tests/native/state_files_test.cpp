@@ -30,7 +30,7 @@ TEST_F(StateFiles, StateRoundTripsWithSortedKeysAtEveryDepth) {
   EXPECT_EQ(call("get_tessivar_state").value(), state);
 }
 
-TEST_F(StateFiles, AReadAheadAnswersTheFirstLoadOnlyAndNeverAfterASave) {
+TEST_F(StateFiles, AReadAheadAnswersTheFirstLoadOnlyWhileTheFileIsUnchanged) {
   write_file(state_file(), R"({"version": 3, "a": 1})");
   read_tessivar_state_ahead();
   EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 1}}));
@@ -40,6 +40,15 @@ TEST_F(StateFiles, AReadAheadAnswersTheFirstLoadOnlyAndNeverAfterASave) {
   read_tessivar_state_ahead();
   ASSERT_TRUE(call("save_tessivar_state", {{"state", {{"version", 3}, {"a", 3}}}}).has_value());
   EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 3}}));
+
+  // Changed by another program after the read ahead, or made only then: read again.
+  read_tessivar_state_ahead();
+  write_file(state_file(), R"({"version": 3, "a": 40})");
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 40}}));
+  fs::remove(state_file());
+  read_tessivar_state_ahead();
+  write_file(state_file(), R"({"version": 3, "a": 5})");
+  EXPECT_EQ(call("get_tessivar_state").value(), json({{"version", 3}, {"a", 5}}));
 }
 
 TEST_F(StateFiles, AnyValueIsStoredAsItIs) {
