@@ -10,7 +10,7 @@ const webFontQuery =
 describe("start page and layout", () => {
   const session = useBrowser();
 
-  it("builds a start page holding only the script, the style sheet and the root element", async () => {
+  it("builds a start page holding only the workspace's request, the script, the style sheet and the root element", async () => {
     const html = await readFile(path.join(distDir, "index.html"), "utf8");
     const expected = new RegExp(
       [
@@ -18,6 +18,7 @@ describe("start page and layout", () => {
         `<meta charset="UTF-8" />`,
         `<meta name="viewport" content="width=device-width, initial-scale=1.0" />`,
         `<title>TessiVar Orvel</title>`,
+        `<script>[^<]*__SHELL_BRIDGE__\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
         `<script type="module" crossorigin src="/assets/index-[\\w-]{8}\\.js"></script>`,
         `<link rel="stylesheet" crossorigin href="/assets/index-[\\w-]{8}\\.css">`,
         `</head>\\s*<body>\\s*<div id="root"></div>\\s*</body>\\s*</html>\\s*$`,
