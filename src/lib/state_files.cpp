@@ -75,7 +75,7 @@ shell::Reply write_store_file(const char* name, const json& value,
 // The state the page's next changes build on, held so that a save sends only what changed and
 // nothing unchanged is sent or read again: the state answered at load (generation 0) while the
 // page would send it back as the same bytes, then the last state saved through changes. Nothing
-// is held after a failed save or a save of the whole state.
+// is held after a failed load or save.
 struct HeldState {
   std::mutex lock;
   json value;
@@ -116,9 +116,6 @@ shell::Reply get_tessivar_state() {
 }
 
 shell::Reply save_tessivar_state(const json& state) {
-  HeldState& held = held_state();
-  const std::lock_guard guard(held.lock);
-  held.forget();
   return write_store_file(state_file_name, state, keep_unusable_state_aside);
 }
 

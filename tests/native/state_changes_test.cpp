@@ -84,9 +84,9 @@ TEST_F(StateChanges, TheLoadedStateIsTheBaseOnlyWhereThePageWritesItAlike) {
   }
 }
 
-// Only the page's first save builds on the load: after a save of changes, a whole save, a failed
-// load or a failed save such changes are refused and the file kept, while the whole state is
-// taken at any time.
+// Only the page's first save builds on the load: after a save of changes, a failed load or a
+// failed save such changes are refused and the file kept, while the whole state is taken at any
+// time.
 TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
   const std::string stored = pretty_json({{"version", 3}, {"n", 1}});
   const json change = json::array({json::array({"set", {"n"}, 2})});
@@ -98,10 +98,6 @@ TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
   load(stored);
   ASSERT_TRUE(save_changes(0, change));
   refused_and_kept("a save of changes");
-
-  load(stored);
-  stored_whole({{"version", 3}});
-  refused_and_kept("a whole save");
 
   load(stored);
   write_file(state_file(), "{\"version\": 3,");
