@@ -220,6 +220,27 @@ describe("a long text made as another with a stretch replaced", () => {
   });
 });
 
+describe("a long text answered at load", () => {
+  const whole = "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000);
+  const at = whole.indexOf("<p>middle</p>");
+  const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
+  it.each([
+    ["the text the editor's whole text holds", whole],
+    ["another text than the editor's", whole.replace("<p>last 𝔅</p>", "<p>last</p>")],
+  ])("holding %s: the change found holds the later text", async (_, stored) => {
+    const answered = JSON.parse(JSON.stringify(stored)) as string;
+    noteTextSplice(whole, { whole, start: 0, end: 0, middle: "" });
+    const typed = whole.slice(0, at) + "<p>middleX</p>" + whole.slice(at + 13);
+    noteTextSplice(typed, { whole, start: at, end: at + 13, middle: "<p>middleX</p>" });
+    const changes = await stateChanges(state(answered), state(typed), {
+      pacer: alwaysDue,
+      baseAnswered: true,
+    });
+    expect(appliedChanges(state(answered), changes)).toEqual(state(typed));
+    expect(JSON.stringify(changes).length).toBeLessThan(whole.length / 2);
+  });
+});
+
 describe("the state sender", () => {
   function fakeStore(
     answers: ((args: { base: number; changes: StateChange[] }) => unknown)[] = [],

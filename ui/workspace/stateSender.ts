@@ -32,7 +32,9 @@ export function createStateSender(sendChanges: SendChanges): StateSender {
     // Until this save is confirmed, nothing is known to be held.
     held = null;
     const changes: StateChange[] = base
-      ? await stateChanges(base.state, state)
+      ? await stateChanges(base.state, state, {
+          baseAnswered: base.generation === loadedGeneration,
+        })
       : [["set", [], state]];
     let generation: unknown;
     try {
