@@ -38,7 +38,7 @@ async function runExportBenchmark(pictures: string[], runs: number) {
   const inputs = {
     ...exportLabels([{ id: "lbl-client", name: "Client", color: "#7c3aed" }]),
     note: note("Large note", body),
-    editor,
+    bodyNodes: Array.from(editor.childNodes),
   };
   const shown = inputs.note;
   const floor = await timed(runs, () => editor.innerHTML);

@@ -33,8 +33,8 @@ describe("typefaces with no network", () => {
   });
 
   test("the editor is drawn in DM Sans from the bundled faces", async () => {
-    // Faces load once text needs them: wait for the upright Latin and Latin Extended faces and
-    // the italic one.
+    // Every face loads at start: wait for the upright Latin and Latin Extended faces and the
+    // italic one.
     const loaded = `[...document.fonts]
       .filter((face) => face.status === "loaded")
       .map((face) => [face.family.replace(/["']/g, ""), face.weight, face.style].join(" "))`;

@@ -182,6 +182,41 @@ describe("workspace in the real window", () => {
     }
   });
 
+  // A large body enters the editor in pieces; a save before the last is in holds all of it.
+  test("typing while a large body still enters the editor saves the whole body", async () => {
+    const bodyHtml = '<p>Arrêt "62019CJ0311" – § 𝔄\ttab</p>'.repeat(20000) + "<p>last words</p>";
+    const home = seededHome(oneNoteWorkspace({ title: "Big", bodyHtml }));
+    const app = await openApp(home.home);
+    const last = "document.querySelector('.editor-area').lastElementChild?.textContent";
+    try {
+      await app.waitFor("return document.querySelector('.editor-area p') !== null");
+      const typedWhileEntering = await app.run(`
+        const first = document.querySelector('.editor-area p');
+        first.parentNode.focus();
+        getSelection().collapse(first.firstChild, 5);
+        document.execCommand('insertText', false, 'Z');
+        first.dispatchEvent(new InputEvent('input', { bubbles: true }));
+        return ${last} !== 'last words';`);
+      assert.ok(typedWhileEntering, "the body was still entering the editor");
+      const expected = bodyHtml.replace("Arrêt", "ArrêtZ");
+      await waitUntil(
+        () => JSON.parse(readFileSync(stateOf(home.home), "utf8")).notes[0].bodyHtml === expected,
+        20000,
+        "the save of the whole body",
+      );
+      await app.waitFor(`return ${last} === 'last words'`, 60000);
+      assert.equal(
+        await app.run(
+          "return document.querySelector('.editor-area').innerHTML === arguments[0]",
+          expected,
+        ),
+        true,
+      );
+    } finally {
+      await app.close();
+    }
+  });
+
   // The page sends only what changed since its last save; the store must still write exactly what
   // it writes for the whole state.
   test("a large workspace's saves store exactly the bytes of the whole state", async () => {
@@ -200,6 +235,10 @@ describe("workspace in the real window", () => {
     const home = seededHome(state);
     const app = await openApp(home.home);
     try {
+      await app.waitFor(
+        "return document.querySelector('.editor-area').lastElementChild?.textContent === 'last words'",
+        60000,
+      );
       const typed = async (text, word) => {
         await selectInEditor(app, word);
         await app.run("getSelection().collapseToEnd(); return null;");

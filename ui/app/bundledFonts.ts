@@ -3,7 +3,9 @@
 // document's faces from script, which the browser tries after any face a style sheet declares (so
 // where the web-font service declares the same face, the application's own file is used), and
 // the faces of the first screen are loaded before it is drawn, so its text is laid out once, in
-// its own face, with no search for a fall-back face meanwhile.
+// its own face, with no search for a fall-back face meanwhile. The others load at once too: the web
+// view lays out all text again when any face arrives, which for a note of many megabytes takes
+// seconds.
 import monoLatin400 from "@fontsource/dm-mono/files/dm-mono-latin-400-normal.woff2";
 import monoLatinExt400 from "@fontsource/dm-mono/files/dm-mono-latin-ext-400-normal.woff2";
 import monoLatin500 from "@fontsource/dm-mono/files/dm-mono-latin-500-normal.woff2";
@@ -72,12 +74,12 @@ export const bundledFaces: readonly Face[] = [
   },
 ];
 
-/** The upright DM Sans faces for Latin text: what the first screen draws. */
-const drawnAtStart = (face: Face) => face.family === "DM Sans" && face.style === "normal";
+/** The DM Sans faces for Latin text: what the first screen draws. */
+const drawnAtStart = (face: Face) => face.family === "DM Sans";
 
 /**
- * Adds every bundled face to the document and loads those of the first screen; resolves once they
- * are loaded or have failed. The others load when text first needs them.
+ * Adds every bundled face to the document and loads them all; resolves once those of the first
+ * screen are loaded or have failed.
  */
 export function addBundledFaces(): Promise<void> {
   if (typeof FontFace === "undefined") return Promise.resolve();
@@ -95,7 +97,9 @@ export function addBundledFaces(): Promise<void> {
         display: "swap",
       });
       document.fonts.add(fontFace);
-      if (drawnAtStart(face) && file === face.latin) loads.push(fontFace.load());
+      // A face that fails to load leaves its text to the fall-back face.
+      const loaded = fontFace.load().catch(() => undefined);
+      if (drawnAtStart(face) && file === face.latin) loads.push(loaded);
     }
   }
   return Promise.allSettled(loads).then(() => undefined);

@@ -22,6 +22,8 @@ const editor = `${root} .editor-area {
   -webkit-user-select: text;
   white-space: pre-wrap;
   font-family: "DM Sans", ui-sans-serif, system-ui, sans-serif;
+  /* Its size never comes from its content: a change inside is laid out without the page. */
+  contain: size layout paint;
 }
 ${root} .editor-area * {
   font-family: inherit !important;

@@ -16,8 +16,8 @@ export const exportFailedMessage = "Export failed. Please try again.";
 export interface ExportInputs extends ExportLabels {
   /** The note shown in the editor. */
   note: Note | undefined;
-  /** The editor element, when there is one. */
-  editor: Element | null | undefined;
+  /** The nodes of the body the editor shows, when there is an editor. */
+  bodyNodes: readonly Node[] | null | undefined;
 }
 
 export interface ExportFile {
@@ -37,7 +37,7 @@ export async function buildExportFile(
   note: Note,
   inputs: ExportInputs,
 ): Promise<ExportFile> {
-  const body = exportContainer(inputs.editor, note.bodyHtml);
+  const body = exportContainer(inputs.bodyNodes, note.bodyHtml);
   restyleForExport(body, inputs);
   const legend = legendEntries(inputs);
   const bytes =

@@ -2,6 +2,7 @@
 import { useCallback, type RefObject } from "react";
 import { useLatest } from "../common/useLatest";
 import { customLabelsOf } from "../labels/labelRecords";
+import { bodyNodes } from "../notes/serialise";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { exportNoteToWord } from "./exportNoteToWord";
 import type { ExportFormat } from "./formats";
@@ -19,7 +20,7 @@ export function useWordExport(
       const { currentNote, effectiveBuiltinLabels, builtinLabelById, workspace } = latest.current;
       void exportNoteToWord(format, {
         note: currentNote,
-        editor: editorRef.current,
+        bodyNodes: editorRef.current && bodyNodes(editorRef.current),
         effectiveBuiltinLabels,
         builtinLabelById,
         customLabels: customLabelsOf(workspace?.customLabels),

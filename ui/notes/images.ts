@@ -56,7 +56,7 @@ export function findImageBox(editor: HTMLElement | null, id: string): HTMLElemen
 }
 
 /** Marks the box of that id as selected and clears the mark of every other; null clears all. */
-export function markSelectedImage(editor: HTMLElement | null, id: string | null): void {
+export function markSelectedImage(editor: ParentNode | null, id: string | null): void {
   if (!editor) return;
   for (const box of editor.querySelectorAll<HTMLElement>(imageBoxSelector)) {
     if (id !== null && box.dataset.imageId === id) box.setAttribute("data-selected", "1");

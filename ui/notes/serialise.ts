@@ -5,7 +5,8 @@
 // megabytes costs the engine a collection of hundreds of milliseconds. The web view also takes
 // hundreds of milliseconds to serialise a large body or the data of a large image, so each
 // image's markup is kept too, and the elements that hold images are written as their own start
-// tag, their children and their end tag.
+// tag, their children and their end tag. While a body is still entering the editor, the nodes not
+// yet in it are the body's end.
 import { createPacer, type Pacer } from "../workspace/pacer";
 import { noteTextSplice } from "../workspace/textSplices";
 
@@ -37,6 +38,9 @@ interface BodyWatch {
 }
 
 let watch: BodyWatch | null = null;
+
+/** The nodes of a body still to enter its editor, in order after the editor's children. */
+let tail: { editor: HTMLElement; nodes: () => readonly Node[] } | null = null;
 
 function forgetImagesIn(node: Node, images: WeakMap<Element, string>): void {
   if (!(node instanceof Element)) return;
@@ -167,7 +171,7 @@ function joinWhole(state: BodyWatch): string {
 }
 
 function readChildren(state: BodyWatch): string {
-  state.children = Array.from(state.editor.childNodes);
+  state.children = bodyNodes(state.editor);
   state.places = new Map(state.children.map((child, at) => [child, at]));
   state.pieces = state.children.map((child) => childMarkupOf(state, child));
   state.reordered = false;
@@ -201,7 +205,31 @@ function spliced(state: BodyWatch): string {
   return body;
 }
 
-/** The same text as `editor.innerHTML`. */
+/** The editor's children, then the nodes still to enter it. */
+export function bodyNodes(editor: HTMLElement): Node[] {
+  const children: Node[] = Array.from(editor.childNodes);
+  return tail?.editor === editor ? children.concat(tail.nodes()) : children;
+}
+
+/**
+ * Names the nodes still to enter the editor (sanitised, and the same nodes each time until they
+ * enter it), or none.
+ */
+export function setBodyTail(editor: HTMLElement, nodes: (() => readonly Node[]) | null): void {
+  tail = nodes ? { editor, nodes } : tail?.editor === editor ? null : tail;
+}
+
+/** Moves the first of the nodes still to enter the editor to its end: the body stays the same. */
+export function appendFromTail(editor: HTMLElement, nodes: readonly Node[]): void {
+  const state = watch?.editor === editor ? watching(editor) : null;
+  const piece = document.createDocumentFragment();
+  for (const node of nodes) piece.append(node);
+  editor.append(piece);
+  // Only the move: the changes made before it were noted above.
+  state?.observer.takeRecords();
+}
+
+/** The same text as `editor.innerHTML` once the whole body is in the editor. */
 export function serialiseBody(editor: HTMLElement): string {
   const state = watching(editor);
   if (state.body !== null && !state.reordered && state.changed.size === 0) return state.body;

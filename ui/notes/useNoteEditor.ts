@@ -9,10 +9,9 @@ import {
 } from "react";
 import { useLatest } from "../common/useLatest";
 import type { WorkspaceView } from "../workspace/useWorkspace";
-import { markSelectedImage } from "./images";
 import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
-import { sanitisedBody } from "./sanitise";
-import { prepareBody, serialiseBody } from "./serialise";
+import { loadBody } from "./bodyLoad";
+import { serialiseBody } from "./serialise";
 import {
   caretAtEnd,
   placeCaretAfter,
@@ -99,11 +98,8 @@ export function useNoteEditor({
       typeof currentNote.bodyHtml === "string" && currentNote.bodyHtml
         ? currentNote.bodyHtml
         : emptyBody;
-    element.replaceChildren(sanitisedBody(body));
+    loadBody(element, body);
     element.dataset.noteId = currentNote.id;
-    markSelectedImage(element, null);
-    // Once the body is drawn, its markup is made in short turns, ready for the first save.
-    requestAnimationFrame(() => setTimeout(() => void prepareBody(element)));
   });
 
   const applyFormat = useCallback(

@@ -197,7 +197,7 @@ describe("the Word HTML", () => {
   ])("exports %s, leaving the editor as it was", (_, editorHtml, bodyHtml, exported) => {
     const editor = editorHtml === null ? null : document.createElement("div");
     if (editor) editor.innerHTML = `${editorHtml}`;
-    const copy = exportContainer(editor, bodyHtml);
+    const copy = exportContainer(editor && Array.from(editor.childNodes), bodyHtml);
     restyleForExport(copy, exportLabels());
     expect(copy.innerHTML).toBe(exported);
     expect(copy.ownerDocument).not.toBe(document);
@@ -209,7 +209,7 @@ describe("the Word HTML", () => {
     const { bytes } = await buildExportFile(
       "doc",
       note("Tax", `<p>a = b</p>${imageBox("img-1", picture)}`),
-      { ...exportLabels(), note: undefined, editor: null },
+      { ...exportLabels(), note: undefined, bodyNodes: null },
     );
     expect([...bytes.slice(0, 3)]).not.toEqual([0xef, 0xbb, 0xbf]);
     const text = new TextDecoder().decode(bytes);

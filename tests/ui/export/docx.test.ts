@@ -25,7 +25,7 @@ const labels = exportLabels([
   { id: "lbl-b", name: "Burden", color: "#1e6b1e" },
   { id: "lbl-c", name: "Costs", color: "#1e6b1e" },
 ]);
-const inputs = { ...labels, note: undefined, editor: null };
+const inputs = { ...labels, note: undefined, bodyNodes: null };
 
 describe("the .docx file", () => {
   let bytes: Uint8Array;

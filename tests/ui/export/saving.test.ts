@@ -91,7 +91,7 @@ describe("exportNoteToWord's messages", () => {
   const inputs = (bodyHtml = "<p>x</p>") => ({
     ...exportLabels(),
     note: note("Brief", bodyHtml),
-    editor: null,
+    bodyNodes: null,
   });
 
   it.each([

@@ -1,9 +1,13 @@
 import { expect, test } from "vitest";
-import { sanitisedBody } from "../../../ui/notes/sanitise";
+import { parsedBody, sanitisedNodes } from "../../../ui/notes/sanitise";
 
-const cleaned = (html: string) => {
+// The body sanitised in pieces of `size` nodes, as markup.
+const cleaned = (html: string, size = Infinity) => {
+  const nodes = Array.from(parsedBody(html).childNodes);
   const holder = document.createElement("div");
-  holder.append(sanitisedBody(html));
+  for (let at = 0; at < nodes.length; at += size) {
+    holder.append(...sanitisedNodes(nodes.slice(at, at + size)));
+  }
   return holder.innerHTML;
 };
 
@@ -29,4 +33,38 @@ test("the markup the application writes passes unchanged", () => {
     'data-selected="1" style="width: 420px; height: 240px;"><img src="data:image/png;base64,iVBORw0KGgo=" alt="Pasted image"></div>' +
     '<p><span class="case-chip" data-ref="62019CJ0001">C-1/19</span></p>';
   expect(cleaned(body)).toBe(body);
+});
+
+// Each result is what sanitising the whole markup at once gave.
+test.each([
+  ["  \n <p>lead</p>", "  \n <p>lead</p>"],
+  ["text<p>a</p>tail", "text<p>a</p>tail"],
+  ["<tr><td>x</td></tr><p>y</p>", "x<p>y</p>"],
+  ["<html><body onload=x()><p>in</p></body></html>", "<p>in</p>"],
+  ["<head><title>t</title></head><p>x</p>", "<p>x</p>"],
+  ["<p>a</p></p><p>b", "<p>a</p><p></p><p>b</p>"],
+  ["<script>x()</script><style>p{}</style><p>after</p>", "<p>after</p>"],
+  [
+    "<svg><circle r=1 onload=x()></circle><foreignObject><p>f</p></foreignObject></svg><p>z</p>",
+    '<svg><circle r="1"></circle></svg><p>z</p>',
+  ],
+  ["<!-- c --><p>comment</p><!--<img src=x>-->", "<p>comment</p>"],
+  [
+    "<form id=f><input name=attributes></form><p id=cookie>c</p><img name=body>",
+    '<form id="f"><input></form><p>c</p><img>',
+  ],
+  ["<template><p>t</p></template><iframe src=x></iframe><p>u</p>", "<p>u</p>"],
+  [
+    "<a href='javascript:1'>j</a><a href='https://a'>h</a><a>none</a>",
+    '<a>j</a><a href="https://a">h</a><a>none</a>',
+  ],
+  [
+    "<table><tr><td>a</td></tr></table><caption>c</caption>",
+    "<table><tbody><tr><td>a</td></tr></tbody></table>c",
+  ],
+  ["<p>x</p>\n\n<p>y</p>\n", "<p>x</p>\n\n<p>y</p>\n"],
+  ["<frameset><frame src=x></frameset>", ""],
+  ["", ""],
+])("%j sanitised in pieces is %j, as when whole", (html, expected) => {
+  for (const size of [1, 2, Infinity]) expect(cleaned(html, size)).toBe(expected);
 });
