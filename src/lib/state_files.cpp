@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "common/utf8.hpp"
 #include "lib/atomic_file.hpp"
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
+#include "lib/page_numbers.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
@@ -70,23 +72,36 @@ shell::Reply write_store_file(const char* name, const json& value,
   return json(nullptr);
 }
 
-// The state the page last saved through its changes, held so that its next save sends only what
-// changed since, and nothing unchanged is sent or read again. Generation 0: nothing is held.
+// The state the page's next changes build on, held so that a save sends only what changed and
+// nothing unchanged is sent or read again: the state answered at load (generation 0) while the
+// page would send it back as the same bytes, then the last state saved through changes. Nothing
+// is held after a failed load or save.
 struct HeldState {
   std::mutex lock;
   json value;
-  std::uint64_t generation = 0;
+  std::optional<std::uint64_t> generation;
   std::uint64_t last_generation = 0;
 
   void forget() {
     value = json();
-    generation = 0;
+    generation.reset();
   }
 };
 
 HeldState& held_state() {
   static HeldState held;
   return held;
+}
+
+void hold_loaded_state(const shell::Reply& stored) {
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  if (!stored || !page_writes_alike(*stored)) {
+    held.forget();
+    return;
+  }
+  held.value = *stored;
+  held.generation = 0;
 }
 
 }  // namespace
@@ -96,6 +111,7 @@ shell::Reply get_tessivar_state() {
   if (!path) return std::unexpected(path.error());
   auto stored = read_store_file(*path, JsonShape::any, json::object());
   note_state_load(*path, stored && is_usable_state(*stored));
+  hold_loaded_state(stored);
   return stored;
 }
 
@@ -106,8 +122,10 @@ shell::Reply save_tessivar_state(const json& state) {
 shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
-  if (base != 0 && base != held.generation) return std::unexpected(std::string(state_base_gone));
-  if (base == 0) held.value = json();
+  const bool from_nothing = base == 0 && sets_whole_value(changes);
+  if (!from_nothing && held.generation != base)
+    return std::unexpected(std::string(state_base_gone));
+  if (from_nothing) held.value = json();
   const auto applied = apply_state_changes(held.value, changes);
   const auto saved = applied
                          ? write_store_file(state_file_name, held.value, keep_unusable_state_aside)
@@ -117,7 +135,7 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
     return saved;
   }
   held.generation = ++held.last_generation;
-  return json(held.generation);
+  return json(*held.generation);
 }
 
 shell::Reply get_notes() {

@@ -5,17 +5,17 @@ import { defaultWorkspace, type WorkspaceState } from "./record";
 import type { WorkspaceSaver } from "./saver";
 import { createStateSender } from "./stateSender";
 
-const sendState = createStateSender((parts) =>
+const stateSender = createStateSender((parts) =>
   invokeEncodedCommand("save_tessivar_state_changes", parts),
 );
 
 /**
  * Stores the whole record; rejects with the shell's error text. Only what changed since the last
- * stored record travels. Outside the shell every save is skipped.
+ * stored record, or since the one loaded, travels. Outside the shell every save is skipped.
  */
 export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
   if (!isInsideShell()) return Promise.resolve();
-  return sendState(state);
+  return stateSender.send(state);
 }
 
 let storedRequest: Promise<unknown> | null = null;
@@ -42,6 +42,7 @@ export async function loadWorkspace(saver: WorkspaceSaver): Promise<WorkspaceSta
   } catch {
     return defaultWorkspace();
   }
+  stateSender.loaded(stored);
   const { workspace, saveAtOnce } = readStoredWorkspace(stored);
   if (saveAtOnce) saver.saveNow(workspace);
   return workspace;
