@@ -132,6 +132,13 @@ std::expected<void, std::string> apply_state_changes(json& value, const json& ch
   return {};
 }
 
+bool sets_whole_value(const json& changes) {
+  if (!changes.is_array() || changes.empty()) return false;
+  const json& first = changes[0];
+  return first.is_array() && first.size() == 3 && first[0] == "set" && first[1].is_array() &&
+         first[1].empty();
+}
+
 std::optional<std::size_t> utf8_offset(std::string_view text, std::size_t units) {
   std::size_t at = 0;
   // Plain ASCII goes eight bytes, eight units, at a time.

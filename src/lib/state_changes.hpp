@@ -20,6 +20,9 @@ namespace tessivar {
 std::expected<void, std::string> apply_state_changes(nlohmann::json& value,
                                                      const nlohmann::json& changes);
 
+// Whether the first change sets the whole value, so that the changes build on no earlier value.
+bool sets_whole_value(const nlohmann::json& changes);
+
 // The byte offset in UTF-8 text at which `units` UTF-16 units end; nullopt past the end or in
 // the middle of a character's surrogate pair.
 std::optional<std::size_t> utf8_offset(std::string_view text, std::size_t units);

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "common/utf8.hpp"
 #include "lib/atomic_file.hpp"
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
+#include "lib/page_numbers.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"
@@ -79,17 +81,19 @@ shell::Reply write_store_file(const char* name, const json& value,
   return json(nullptr);
 }
 
-// The state the page last saved through its changes, held so that its next save sends only what
-// changed since, and nothing unchanged is sent or read again. Generation 0: nothing is held.
+// The state the page's next changes build on, held so that a save sends only what changed and
+// nothing unchanged is sent or read again: the state answered at load (generation 0) while the
+// page would send it back as the same bytes, then the last state saved through changes. Nothing
+// is held after a failed load or save.
 struct HeldState {
   std::mutex lock;
   json value;
-  std::uint64_t generation = 0;
+  std::optional<std::uint64_t> generation;
   std::uint64_t last_generation = 0;
 
   void forget() {
     value = json();
-    generation = 0;
+    generation.reset();
   }
 };
 
@@ -98,28 +102,45 @@ HeldState& held_state() {
   return held;
 }
 
-// The state file's answer, read and checked.
+void hold_loaded_state(const shell::Reply& stored) {
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  if (!stored || !page_writes_alike(*stored)) {
+    held.forget();
+    return;
+  }
+  held.value = *stored;
+  held.generation = 0;
+}
+
+// The state file's answer, read and checked; the value is held for the page's first save.
 shell::Reply read_tessivar_state() {
   const auto path = store_file(state_file_name);
   if (!path) return std::unexpected(path.error());
   if (!can_examine(*path)) {
+    const shell::Reply absent = json::object();
     note_state_load(*path, true);
-    return json::object();
+    hold_loaded_state(absent);
+    return absent;
   }
   auto text = read_whole_file(*path);
   if (!text) {
+    const shell::Reply failed = std::unexpected(text.error());
     note_state_load(*path, false);
-    return std::unexpected(text.error());
+    hold_loaded_state(failed);
+    return failed;
   }
   // A file as this store writes it travels as its own text, which the page reads as it would
   // read the value written again. Its reading checks the UTF-8 too.
   if (const auto outline = servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
+    hold_loaded_state(read_json(*text, JsonShape::any));
     remove_json_blanks(*text);
     return shell::json_text_answer(*text);
   }
   auto stored = read_stored_json(*text, JsonShape::any);
   note_state_load(*path, stored && is_usable_state(*stored));
+  hold_loaded_state(stored);
   return stored;
 }
 
@@ -184,8 +205,10 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
   (void)take_state_read_ahead();
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
-  if (base != 0 && base != held.generation) return std::unexpected(std::string(state_base_gone));
-  if (base == 0) held.value = json();
+  const bool from_nothing = base == 0 && sets_whole_value(changes);
+  if (!from_nothing && held.generation != base)
+    return std::unexpected(std::string(state_base_gone));
+  if (from_nothing) held.value = json();
   const auto applied = apply_state_changes(held.value, changes);
   const auto saved = applied
                          ? write_store_file(state_file_name, held.value, keep_unusable_state_aside)
@@ -195,7 +218,7 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
     return saved;
   }
   held.generation = ++held.last_generation;
-  return json(held.generation);
+  return json(*held.generation);
 }
 
 shell::Reply get_notes() {

@@ -14,6 +14,8 @@ namespace tessivar {
 // the file is absent or cannot be examined (without creating it); saves replace the whole file
 // atomically in the pretty form and answer null.
 
+// Also holds the state it answers, as generation 0 of the page's changes, when the page sends
+// that state back as the same bytes (see page_writes_alike).
 shell::Reply get_tessivar_state();
 // Starts get_tessivar_state's work on a thread of its own, so that the page's first call, made
 // once the window and the page have loaded, takes the answer read meanwhile. Later calls read the
@@ -22,10 +24,11 @@ void read_tessivar_state_ahead();
 // Keeps a state file the interface cannot load aside before replacing it.
 shell::Reply save_tessivar_state(const nlohmann::json& state);
 
-// The page's save of what changed since its last save of this run (`base`, the generation that
-// save answered; 0 for changes that start from nothing, with the whole state); answers the new
-// generation. The file is written exactly as save_tessivar_state writes the whole state. A
-// failed save forgets the held state, so the next save starts from nothing.
+// The page's save of what changed since the state the shell holds for it (`base`: the generation
+// its last save answered, or 0 for the state answered at load); changes that begin by setting the
+// whole value build on nothing and go with base 0 at any time. Answers the new generation. The
+// file is written exactly as save_tessivar_state writes the whole state. A failed save forgets
+// the held state, so the next save starts from nothing.
 shell::Reply save_tessivar_state_changes(std::uint64_t base, const nlohmann::json& changes);
 
 // The answer to changes whose base is no longer held.

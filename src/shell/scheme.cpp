@@ -44,9 +44,14 @@ void finish_with_bytes(WebKitURISchemeRequest* request, guint status, GBytes* by
   // loop for long; pieces small enough to travel inside one message reach the page many times
   // faster than its own 8 KiB reads, each of which would need a shared-memory file.
   const auto stream = capped_bytes_stream(bytes, answer_read_bytes);
-  GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(bytes))));
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
   webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  // The length as a header too: the page sees it before the body, and WebKit does not add it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_set_content_type(headers, content_type, nullptr);
+  soup_message_headers_set_content_length(headers, size);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
   if (status != SOUP_STATUS_OK)
     webkit_uri_scheme_response_set_status(response.get(), status, soup_status_get_phrase(status));
   webkit_uri_scheme_request_finish_with_response(request, response.get());

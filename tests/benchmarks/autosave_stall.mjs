@@ -63,7 +63,8 @@ async function measure(megabytes) {
       getSelection().collapseToEnd();
       return null;`);
     const results = [];
-    // The first save of a run sends the whole state; the rounds after it are the typing.
+    // The first save of a run builds on the state answered at load; the rounds after it are the
+    // typing.
     for (let round = -1; round < rounds; ++round) {
       // Every save renames a new file into place.
       const before = statSync(file).ino;
@@ -120,7 +121,7 @@ for (const megabytes of sizes.length > 0 ? sizes : [20, 50]) {
   );
   console.log(`  ${row("main-loop stall in the save (ms)", typed, "loop")}`);
   console.log(
-    `  first save (whole state): ${first.ms.toFixed(0)} ms, page stall ${first.pageSave.toFixed(1)} ms, main loop ${first.loop.toFixed(1)} ms`,
+    `  first save of the run: ${first.ms.toFixed(0)} ms, page stall ${first.pageSave.toFixed(1)} ms, main loop ${first.loop.toFixed(1)} ms`,
   );
   console.log(`  PSS after typing ${pss.toFixed(0)} MiB`);
 }

@@ -169,8 +169,9 @@ async function timeLargeRead(app, home, stallLog) {
     for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
     window.__base64 = undefined;
     return { native: bytes ? native : null, fallback: performance.now() - started };`);
-  // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, its chunks kept
-  // as they come, until a stretch is shorter than asked; with the raw read just before it.
+  // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, the next asked
+  // for as soon as a whole stretch's answer starts, its chunks kept as they come, until a stretch
+  // is shorter than asked; with the raw read just before it.
   const streamed = [];
   for (let run = 0; run < largeReads; ++run) {
     const from = performance.now();
@@ -182,14 +183,18 @@ async function timeLargeRead(app, home, stallLog) {
       window.__stall.start();
       const started = performance.now();
       const stretch = 1 << 20;
-      const chunks = [];
-      let size = 0;
-      for (let index = 0, taken = stretch; taken === stretch; index += 1) {
-        const { body } = await window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {
+      const ask = (index) =>
+        window.__SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes", {
           path: ${path},
           offset: index * stretch,
           length: stretch,
         });
+      const chunks = [];
+      let size = 0;
+      let next = ask(0);
+      for (let index = 0, taken = stretch; taken === stretch; index += 1) {
+        const { body, length } = await (next ?? ask(index));
+        next = length === stretch ? ask(index + 1) : null;
         const reader = body.getReader();
         taken = 0;
         for (let chunk = await reader.read(); !chunk.done; chunk = await reader.read()) {

@@ -4,7 +4,9 @@
 // it over, so the parse is counted:
 //   whole state    save_tessivar_state with the whole workspace
 //   one character  save_tessivar_state_changes with one character typed into the largest note
-// beside the raw write, fsync and rename of the same bytes. The read is beside a plain read of the
+//   first save     the same on the state get_tessivar_state answered (the load, untimed, before)
+// beside the raw write, fsync and rename of the same bytes; and get_tessivar_state beside a plain
+// read and parse of the file. The read is beside a plain read of the
 // file and a table-driven Base64 encoder, the fastest one here.
 //   build/tests/benchmarks/store_benchmark [repetitions]
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
@@ -190,21 +193,31 @@ int main(int argc, char** argv) {
   std::uint64_t base = (*held)->get<std::uint64_t>();
   const std::size_t middle = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size() / 2;
 
-  std::vector<double> whole, typed, raw, read, floor;
+  const fs::path state_file = home / "Library/Application Support/tessivar/tessivar_state.json";
+  const auto type_one_character = [&](std::uint64_t on) {
+    const std::string request =
+        json{{"base", on},
+             {"changes",
+              json::array({json::array({"text", {"notes", 0, "bodyHtml"}, middle, middle, "x"})})}}
+            .dump();
+    const auto reply = tessivar::dispatch_command("save_tessivar_state_changes",
+                                                  shell::decode_args({request, false}));
+    if (reply && !reply->has_value()) std::fprintf(stderr, "%s\n", reply->error().c_str());
+    must(reply && reply->has_value(), "save_tessivar_state_changes");
+    return (*reply)->get<std::uint64_t>();
+  };
+
+  std::vector<double> whole, typed, first, raw, load, parse, read, floor;
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     whole.push_back(ms_of([&] { run_command("save_tessivar_state", whole_request); }));
     raw.push_back(ms_of([&] { raw_write(raw_folder, stored); }));
-    typed.push_back(ms_of([&] {
-      const std::string request =
-          json{
-              {"base", base},
-              {"changes",
-               json::array({json::array({"text", {"notes", 0, "bodyHtml"}, middle, middle, "x"})})}}
-              .dump();
-      const auto reply = tessivar::dispatch_command("save_tessivar_state_changes",
-                                                    shell::decode_args({request, false}));
-      must(reply && reply->has_value(), "save_tessivar_state_changes");
-      base = (*reply)->get<std::uint64_t>();
+    typed.push_back(ms_of([&] { base = type_one_character(base); }));
+    load.push_back(ms_of([&] { run_command("get_tessivar_state", "{}"); }));
+    first.push_back(ms_of([&] { base = type_one_character(0); }));
+    parse.push_back(ms_of([&] {
+      std::ifstream in(state_file, std::ios::binary);
+      const std::string text{std::istreambuf_iterator<char>(in), {}};
+      must(!json::parse(text).is_null(), "parse");
     }));
     read.push_back(ms_of([&] { run_command("read_local_pdf_base64", read_request); }));
     floor.push_back(ms_of([&] {
@@ -219,6 +232,11 @@ int main(int argc, char** argv) {
               median(whole), median(whole) / median(raw));
   std::printf("  save_tessivar_state_changes, 1 char %8.1f ms  %5.2fx the raw write\n",
               median(typed), median(typed) / median(raw));
+  std::printf("  the same, first save after the load %8.1f ms  %5.2fx the raw write\n",
+              median(first), median(first) / median(raw));
+  std::printf("  plain read + parse of the state     %8.1f ms\n", median(parse));
+  std::printf("  get_tessivar_state                  %8.1f ms  %5.2fx the floor\n", median(load),
+              median(load) / median(parse));
   std::printf("  plain read + table Base64           %8.1f ms\n", median(floor));
   std::printf("  read_local_pdf_base64               %8.1f ms  %5.2fx the floor\n", median(read),
               median(read) / median(floor));

@@ -67,9 +67,11 @@ describe("start page and layout", () => {
       calls.map((call) => call.name),
       ["get_tessivar_state", "save_tessivar_state_changes"],
     );
-    // The first save of a run is the whole state.
-    const [[kind, path, state]] = calls[1].args.changes;
-    assert.deepEqual([calls[1].args.base, kind, path], [0, "set", []]);
+    // The first save builds on the empty object the shell answered.
+    const { base, changes } = calls[1].args;
+    assert.equal(base, 0);
+    assert.ok(changes.every(([kind, path]) => kind === "set" && path.length === 1));
+    const state = Object.fromEntries(changes.map(([, [key], value]) => [key, value]));
     assert.equal(state.version, 3);
     assert.equal(state.editorFontSize, 16);
     await page.context().close();

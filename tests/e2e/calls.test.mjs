@@ -1,7 +1,8 @@
 // The page's calls to the shell in the real window: large bodies in pieces and back, the errors
 // they answer, and the callers the shell refuses.
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import {
   outcome,
@@ -9,6 +10,7 @@ import {
   startOnStartPage,
   startPage,
   stateFileOf,
+  storeOf,
   waitUntil,
 } from "./webdriver.mjs";
 
@@ -46,6 +48,35 @@ describe("calls between the page and the shell", () => {
     );
     assert.equal(same, true);
     assert.equal(readFileSync(path).length, 700000);
+  });
+
+  test("a stored file's stretches come whole, each with its length before its bytes", async () => {
+    // Lengths about one read of the answer's stream and across it, and a stretch past the end.
+    const file = Buffer.from(new Uint8Array(300000).map((_, at) => (at * 7919) >> 3));
+    const path = join(storeOf(app.home), "uploads/stretches.pdf");
+    mkdirSync(join(path, ".."), { recursive: true });
+    writeFileSync(path, file);
+    for (const [offset, length] of [
+      [0, 1],
+      [1, 4016],
+      [7, 4017],
+      [5000, 8033],
+      [17, 250000],
+      [290000, 20000],
+      [300000, 10],
+    ]) {
+      const answer = await app.run(
+        `const { length, body } = await __SHELL_BRIDGE__.invokeStream("read_local_pdf_bytes",
+           { path: arguments[0], offset: arguments[1], length: arguments[2] });
+         return { length, bytes: Array.from(new Uint8Array(await new Response(body).arrayBuffer())) };`,
+        path,
+        offset,
+        length,
+      );
+      const expected = file.subarray(offset, offset + length);
+      assert.equal(answer.length, expected.length || null, `${offset}+${length}`);
+      assert.ok(Buffer.from(answer.bytes).equals(expected), `${offset}+${length}`);
+    }
   });
 
   test("a large bad body is refused with the store's own text and the file is kept", async () => {

@@ -312,7 +312,8 @@ describe("importing documents and reading a PDF beside the note", () => {
       60000,
     );
     // The shown read ran to its end; one begun for the first import was stopped or had ended,
-    // and asked for nothing after its stop. The page asks for the file 1 MiB at a time.
+    // with the stretch it had asked for ahead, and asked for nothing after its stop. The page asks
+    // for the file 1 MiB at a time.
     const reads = seen.reads.slice(readsBefore);
     const stretches = Math.ceil(race.length / (1 << 20));
     assert.equal(reads.at(-1), "done");
@@ -320,7 +321,7 @@ describe("importing documents and reading a PDF beside the note", () => {
       reads.every((read) => read !== "open"),
       String(reads),
     );
-    assert.ok(reads.filter((read) => read === "stopped").length <= 1, String(reads));
+    assert.ok(reads.filter((read) => read === "stopped").length <= 2, String(reads));
     assert.ok(reads.length <= 2 * stretches, String(reads));
   });
 });

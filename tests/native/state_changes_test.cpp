@@ -24,10 +24,24 @@ class StateChanges : public TempHome {
   shell::Reply save_changes(std::uint64_t base, const json& changes) {
     return call("save_tessivar_state_changes", {{"base", base}, {"changes", changes}});
   }
+
+  // Writes the state file and loads it as the page does at start.
+  void load(std::string_view text) {
+    write_file(state_file(), text);
+    ASSERT_TRUE(call("get_tessivar_state"));
+  }
 };
 
-json shared_cases() {
-  return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases/state_changes.json"))["cases"];
+const shell::Reply base_gone = std::unexpected(std::string(state_base_gone));
+
+json case_table(const char* name) {
+  return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases" / name))["cases"];
+}
+
+json shared_cases() { return case_table("state_changes.json"); }
+
+json whole_value(const json& value) {
+  return json::array({json::array({"set", json::array(), value})});
 }
 
 // The store holds each case's base, then the changes make exactly the file the whole next state
@@ -35,8 +49,7 @@ json shared_cases() {
 TEST_F(StateChanges, ChangesStoreTheSameBytesAsTheWholeState) {
   for (const json& c : shared_cases()) {
     const std::string name = c["name"];
-    const auto held =
-        save_changes(0, json::array({json::array({"set", json::array(), c["base"]})}));
+    const auto held = save_changes(0, whole_value(c["base"]));
     ASSERT_TRUE(held) << name << ": " << held.error();
     const auto saved = save_changes(held->get<std::uint64_t>(), c["changes"]);
     ASSERT_TRUE(saved) << name << ": " << saved.error();
@@ -46,8 +59,61 @@ TEST_F(StateChanges, ChangesStoreTheSameBytesAsTheWholeState) {
   }
 }
 
-// A large workspace: one character typed in the middle of a body of text and images, then a note
-// added in front.
+// The page's first changes build on the state loaded, where the store writes the same bytes from it
+// as from the page's text of it: each number as a file holds it, beside the same state with the
+// number as the page writes it back.
+TEST_F(StateChanges, TheLoadedStateIsTheBaseOnlyWhereThePageWritesItAlike) {
+  for (const json& c : case_table("page_numbers.json")) {
+    const std::string stored = c["stored"], page = c["page"];
+    const auto state_text = [](const std::string& number) {
+      return R"({"version": 3, "notes": [{"id": "n", "at": [)" + number + R"(, "x"]}], "n": )" +
+             number + "}";
+    };
+    load(state_text(stored));
+    const auto saved = save_changes(0, json::array({json::array({"set", {"title"}, "T"})}));
+    if (!c["held"]) {
+      EXPECT_EQ(saved, base_gone) << stored;
+      EXPECT_EQ(read_file(state_file()), state_text(stored)) << stored;
+      continue;
+    }
+    ASSERT_TRUE(saved) << stored << ": " << saved.error();
+    const std::string bytes = read_file(state_file());
+    json whole = json::parse(state_text(page));
+    whole["title"] = "T";
+    EXPECT_EQ(bytes, stored_whole(whole)) << stored;
+  }
+}
+
+// Only the page's first save builds on the load: after a save of changes, a failed load or a
+// failed save such changes are refused and the file kept, while the whole state is taken at any
+// time.
+TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
+  const std::string stored = pretty_json({{"version", 3}, {"n", 1}});
+  const json change = json::array({json::array({"set", {"n"}, 2})});
+  const auto refused_and_kept = [&](const char* after) {
+    const std::string before = read_file(state_file());
+    EXPECT_EQ(save_changes(0, change), base_gone) << after;
+    EXPECT_EQ(read_file(state_file()), before) << after;
+  };
+  load(stored);
+  ASSERT_TRUE(save_changes(0, change));
+  refused_and_kept("a save of changes");
+
+  load(stored);
+  write_file(state_file(), "{\"version\": 3,");
+  ASSERT_FALSE(call("get_tessivar_state"));
+  refused_and_kept("a failed load");
+
+  load(stored);
+  ASSERT_FALSE(save_changes(0, json::array({json::array({"delete", {"missing"}})})));
+  refused_and_kept("a failed save");
+
+  ASSERT_TRUE(save_changes(0, whole_value({{"version", 3}, {"n", 5}})));
+  EXPECT_EQ(read_file(state_file()), pretty_json({{"version", 3}, {"n", 5}}));
+}
+
+// A large workspace loaded, numbers of every kind the page writes alike included: one character
+// typed in the middle of a body of text and images, then a note added in front.
 TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
   std::string body;
   for (int i = 0; body.size() < (8u << 20); ++i)
@@ -56,8 +122,10 @@ TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
   for (int i = 0; i < 40; ++i)
     state["notes"].push_back(
         {{"id", "n" + std::to_string(i)}, {"bodyHtml", i == 7 ? body : "<p>x</p>"}});
-  const auto first = save_changes(0, json::array({json::array({"set", json::array(), state})}));
-  ASSERT_TRUE(first);
+  state["numbers"] = json::parse("[0.1, -0, 5e-324, 1e21, 1.5e300, -9007199254740991, 4.5]");
+  load(pretty_json(state));
+  const auto first = save_changes(0, json::array());
+  ASSERT_TRUE(first) << first.error();
 
   // One character typed three quarters in, where a paragraph starts.
   const std::size_t at = body.find("<p>", 3 * body.size() / 4);
@@ -82,8 +150,7 @@ TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
 }
 
 TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept) {
-  const auto first =
-      save_changes(0, json::array({json::array({"set", json::array(), {{"a", 1}}})}));
+  const auto first = save_changes(0, whole_value({{"a", 1}}));
   ASSERT_TRUE(first);
   const std::uint64_t base = first->get<std::uint64_t>();
   const std::string stored = read_file(state_file());
@@ -99,8 +166,7 @@ TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept
   // So does a state too deep to store.
   json deep = json::array();
   for (int i = 0; i < 1500; ++i) deep = json::array({std::move(deep)});
-  const auto again =
-      save_changes(0, json::array({json::array({"set", json::array(), {{"a", 1}}})}));
+  const auto again = save_changes(0, whole_value({{"a", 1}}));
   ASSERT_TRUE(again);
   ASSERT_FALSE(save_changes(again->get<std::uint64_t>(),
                             json::array({json::array({"set", {"deep"}, deep})})));

@@ -1,8 +1,10 @@
 // A save carries only what changed, and what the store rebuilds from it is exactly the record: the
 // JSON text is JSON.stringify's, and the changes applied to the last saved value give the next.
 import { describe, expect, it } from "vitest";
+import numberTable from "../cases/page_numbers.json";
 import changeTable from "../cases/state_changes.json";
 import storedTable from "../cases/stored_states.json";
+import { listedUploads } from "../../ui/documents/uploads";
 import { jsonParts } from "../../ui/workspace/jsonParts";
 import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
@@ -56,6 +58,11 @@ describe("the JSON text of a saved state", () => {
       expect(Math.max(...parts.map((part) => part.length))).toBeLessThan(3 * 2 ** 17 + 64);
     },
   );
+
+  // The store's table of the numbers it keeps a loaded state with, or not.
+  it.each(numberTable.cases)("a stored $stored is written back as $page", ({ stored, page }) => {
+    expect(JSON.stringify(JSON.parse(stored))).toBe(page);
+  });
 
   it("ends its turn whenever one is due, also within a part of many small values", async () => {
     let pauses = 0;
@@ -213,13 +220,34 @@ describe("a long text made as another with a stretch replaced", () => {
   });
 });
 
+describe("a long text answered at load", () => {
+  const whole = "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000);
+  const at = whole.indexOf("<p>middle</p>");
+  const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
+  it.each([
+    ["the text the editor's whole text holds", whole],
+    ["another text than the editor's", whole.replace("<p>last 𝔅</p>", "<p>last</p>")],
+  ])("holding %s: the change found holds the later text", async (_, stored) => {
+    const answered = JSON.parse(JSON.stringify(stored)) as string;
+    noteTextSplice(whole, { whole, start: 0, end: 0, middle: "" });
+    const typed = whole.slice(0, at) + "<p>middleX</p>" + whole.slice(at + 13);
+    noteTextSplice(typed, { whole, start: at, end: at + 13, middle: "<p>middleX</p>" });
+    const changes = await stateChanges(state(answered), state(typed), {
+      pacer: alwaysDue,
+      baseAnswered: true,
+    });
+    expect(appliedChanges(state(answered), changes)).toEqual(state(typed));
+    expect(JSON.stringify(changes).length).toBeLessThan(whole.length / 2);
+  });
+});
+
 describe("the state sender", () => {
   function fakeStore(
     answers: ((args: { base: number; changes: StateChange[] }) => unknown)[] = [],
   ) {
     const sent: { base: number; changes: StateChange[] }[] = [];
     let generation = 0;
-    const send = createStateSender(async (parts) => {
+    const sender = createStateSender(async (parts) => {
       const chunks: Uint8Array[] = [];
       for await (const part of parts) chunks.push(part);
       const text = new TextDecoder().decode(Buffer.concat(chunks));
@@ -229,7 +257,7 @@ describe("the state sender", () => {
       if (answer) return answer(args);
       return ++generation;
     });
-    return { send, sent };
+    return { send: sender.send, loaded: sender.loaded, sent };
   }
 
   it("sends the whole state first, then what changed since the last confirmed save", async () => {
@@ -261,6 +289,48 @@ describe("the state sender", () => {
     await send({ a: 2 });
     expect(sent.map((s) => s.base)).toEqual([0, 3, 0]);
     expect(sent[2].changes).toEqual([["set", [], { a: 2 }]]);
+  });
+
+  // As the shell answers it: nothing in it is shared with the page's workspace.
+  const answered = () =>
+    JSON.parse(
+      JSON.stringify({
+        version: "3",
+        notes: [{ id: "n", title: "T", bodyHtml: "<p>b</p>" }],
+        uploads: [
+          { id: "old", uploadedAt: "2026-01-01T00:00:00.000Z" },
+          { id: "new", uploadedAt: "2026-02-01T00:00:00.000Z" },
+        ],
+        extra: [0.1, 1e21],
+      }),
+    ) as Record<string, unknown>;
+
+  it("builds the first save on the state answered at load, with the load's repairs and the uploads list's reordering", async () => {
+    const { send, loaded, sent } = fakeStore();
+    const answer = answered();
+    loaded(answer);
+    const { workspace } = readStoredWorkspace(answer);
+    // The uploads list orders the array in place, newest first.
+    listedUploads(workspace.uploads);
+    await send(workspace);
+    await send({ ...workspace, editorFontSize: 20 });
+
+    expect(answer).toEqual(answered());
+    expect(sent.map((s) => s.base)).toEqual([0, 1]);
+    expect(JSON.stringify(sent[0].changes)).not.toContain("<p>b</p>");
+    const first = appliedChanges(answered() as never, sent[0].changes);
+    expect(first).toEqual(JSON.parse(JSON.stringify(workspace)));
+    expect((first as WorkspaceState).uploads.map((upload) => upload.id)).toEqual(["new", "old"]);
+  });
+
+  it("sends the whole state when the shell did not keep the state it answered", async () => {
+    const { send, loaded, sent } = fakeStore([() => Promise.reject(stateBaseGone), () => 4]);
+    loaded(answered());
+    const { workspace } = readStoredWorkspace(answered());
+    await send(workspace);
+    expect(sent.map((s) => s.base)).toEqual([0, 0]);
+    expect(sent[0].changes).toContainEqual(["set", ["version"], 3]);
+    expect(sent[1].changes).toEqual([["set", [], JSON.parse(JSON.stringify(workspace))]]);
   });
 
   it("sends one save at a time, each on the one before", async () => {

@@ -22,20 +22,30 @@ export function installWorkspaceShell(
   let answerSave: () => Promise<unknown> = () => Promise.resolve(null);
   const saves: WorkspaceState[] = [];
   const closeHooks: CloseHook[] = [];
-  // The state held for the page's next changes, as the store holds it.
+  // The state held for the page's next changes, as the store holds it: the one answered at load
+  // (generation 0), then the last one saved.
   let held: { value: unknown; generation: number } | null = null;
   let generations = 0;
   const recorded = installFakeShell(
     ({ name, args }) => {
-      if (name === "get_tessivar_state") return answerLoad();
+      if (name === "get_tessivar_state") {
+        held = null;
+        return answerLoad().then((answer) => {
+          held = { value: structuredClone(answer), generation: 0 };
+          return answer;
+        });
+      }
       if (name === "save_tessivar_state") {
+        held = null;
         saves.push(structuredClone((args as { state: WorkspaceState }).state));
         return answerSave();
       }
       if (name === "save_tessivar_state_changes") {
         const { base, changes } = args as { base: number; changes: StateChange[] };
-        if (base !== 0 && base !== held?.generation) return Promise.reject(stateBaseGone);
-        const state = appliedChanges(base === 0 ? null : (held!.value as never), changes);
+        const [first] = changes;
+        const fromNothing = base === 0 && first?.[0] === "set" && first[1].length === 0;
+        if (!fromNothing && base !== held?.generation) return Promise.reject(stateBaseGone);
+        const state = appliedChanges(fromNothing ? null : (held!.value as never), changes);
         held = null;
         saves.push(state as WorkspaceState);
         return answerSave().then(() => {

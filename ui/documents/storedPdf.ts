@@ -8,9 +8,9 @@ const pdfHeader = "%PDF-";
 /** The bytes are kept, and handed on, in pieces of this size: each copy of one is short. */
 const pieceSize = 1 << 20;
 /**
- * Each call reads this stretch of the file, and the next is asked for once it has come: the shell
- * reads a stretch at once, and the page's process never has more than one stretch's messages
- * waiting, so its thread takes them in short turns.
+ * Each call reads this stretch of the file. The next is asked for as soon as a whole stretch's
+ * answer starts, so the shell reads it while this one still comes, and no more than two stretches'
+ * messages are ever waiting in the page's process, so its thread takes them in short turns.
  */
 export const stretchSize = 1 << 20;
 
@@ -40,15 +40,33 @@ function joined(chunks: Uint8Array[], size: number): Uint8Array {
   return whole;
 }
 
+interface Stretch {
+  reader: ReadableStreamDefaultReader<Uint8Array>;
+  /** The stretch's length, when the shell gave it before the bytes. */
+  length: number | null;
+}
+
 /** One stretch of the file from `index` stretches in, as it comes. */
-async function askStretch(path: string, index: number) {
-  const { body } = await invokeCommandForStream("read_local_pdf_bytes", {
+async function askStretch(path: string, index: number): Promise<Stretch> {
+  const { body, length } = await invokeCommandForStream("read_local_pdf_bytes", {
     path,
     offset: index * stretchSize,
     length: stretchSize,
   });
-  return body.getReader();
+  return { reader: body.getReader(), length };
 }
+
+/** The stretch after `stretch`, asked for now when `stretch` is known to be whole, else null. */
+function askedAhead(path: string, index: number, stretch: Stretch) {
+  if (stretch.length !== stretchSize) return null;
+  const next = askStretch(path, index + 1);
+  // Its failure is met when the read comes to it, not before.
+  next.catch(() => undefined);
+  return next;
+}
+
+const cancelled = (reader: ReadableStreamDefaultReader<Uint8Array>) =>
+  void reader.cancel().catch(() => undefined);
 
 /**
  * The chunks of a read as they come, stretch after stretch until one is shorter than asked; they
@@ -56,12 +74,13 @@ async function askStretch(path: string, index: number) {
  * Followers are handed them only once the read has ended: a viewer that parses while the bytes
  * still come holds the page's thread many times longer.
  */
-function keptChunks(path: string, first: ReadableStreamDefaultReader<Uint8Array>) {
+function keptChunks(path: string, first: Stretch) {
   const chunks: Uint8Array[] = [];
   const waiting = new Set<() => void>();
   let size = 0;
   let end: { error?: unknown } | null = null;
-  let reading = first;
+  let reading = first.reader;
+  let ahead: Promise<Stretch> | null = null;
   let stopped = false;
 
   const add = (chunk: Uint8Array) => {
@@ -73,28 +92,41 @@ function keptChunks(path: string, first: ReadableStreamDefaultReader<Uint8Array>
     end = error === undefined ? {} : { error };
     [...waiting].forEach((wake) => wake());
   };
+  const dropAhead = () => {
+    void ahead?.then(
+      ({ reader }) => cancelled(reader),
+      () => undefined,
+    );
+    ahead = null;
+  };
   // `taken`: what the first stretch has already given. A read stopped by the page ends for no
   // follower: what it kept is not the file.
   const pump = async (taken: number) => {
     try {
-      for (let index = 0; ; index += 1) {
-        if (index > 0) reading = await askStretch(path, index);
-        if (stopped) return void reading.cancel().catch(() => undefined);
+      for (let index = 0, stretch = first; ; index += 1) {
+        if (index > 0) {
+          stretch = await (ahead ?? askStretch(path, index));
+          reading = stretch.reader;
+          if (stopped) return cancelled(reading);
+        }
+        ahead = askedAhead(path, index, stretch);
         for (let chunk = await reading.read(); !chunk.done; chunk = await reading.read()) {
           add(chunk.value);
           taken += chunk.value.length;
         }
         if (stopped) return;
-        if (taken < stretchSize) return finish();
+        if (taken < stretchSize) return (dropAhead(), finish());
         taken = 0;
       }
     } catch (error) {
+      dropAhead();
       if (!stopped) finish(error);
     }
   };
   const stop = () => {
     stopped = true;
-    void reading.cancel().catch(() => undefined);
+    cancelled(reading);
+    dropAhead();
   };
 
   const follow: StoredPdfBytes["follow"] = (onPiece, onEnd) => {
@@ -147,14 +179,14 @@ export async function readStoredPdf(path: string): Promise<StoredPdfBytes> {
   const chunks: Uint8Array[] = [];
   let size = 0;
   while (size < pdfHeader.length) {
-    const { value, done } = await first.read();
+    const { value, done } = await first.reader.read();
     if (done) break;
     chunks.push(value);
     size += value.length;
   }
   const head = joined(chunks, size);
   if (!hasPdfHeader(head)) {
-    await first.cancel().catch(() => undefined);
+    await first.reader.cancel().catch(() => undefined);
     throw new Error(notPdfMessage);
   }
   const kept = keptChunks(path, first);

@@ -17,6 +17,7 @@ const pieceMs = 4;
 // out a paragraph costs, so a piece takes no fewer than one node for every fifty already in: in
 // all, the walks cost about half of the body's own layout.
 const walkShare = 50;
+const facesWaitMs = 300;
 // Sanitising has a cost for each call, so it runs ahead of the pieces, this many nodes at least.
 const batch = 500;
 
@@ -75,8 +76,9 @@ function prepareOnceDrawn(editor: HTMLElement): void {
 }
 
 async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
-  // A face arriving later would have the web view lay out everything in again.
-  await document.fonts?.ready;
+  // A face arriving later would have the web view lay out everything in again; the faces are the
+  // application's own, so a face that does not come soon is not waited for.
+  await Promise.race([document.fonts?.ready, new Promise((done) => setTimeout(done, facesWaitMs))]);
   let count = 1;
   while (loading === state && state.editor.isConnected && !allIn(state)) {
     if (state.clean.length - state.entered < count) sanitiseNext(state, Math.max(count, batch));

@@ -12,17 +12,17 @@ declare global {
   }
 }
 
-const sendState = createStateSender((parts) =>
+const stateSender = createStateSender((parts) =>
   invokeEncodedCommand("save_tessivar_state_changes", parts),
 );
 
 /**
  * Stores the whole record; rejects with the shell's error text. Only what changed since the last
- * stored record travels. Outside the shell every save is skipped.
+ * stored record, or since the one loaded, travels. Outside the shell every save is skipped.
  */
 export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
   if (!isInsideShell()) return Promise.resolve();
-  return sendState(state);
+  return stateSender.send(state);
 }
 
 interface StoredRequest {
@@ -80,6 +80,7 @@ export async function loadWorkspace(saver: WorkspaceSaver): Promise<WorkspaceSta
   const request = pending ?? startRequest();
   pending = null;
   await request.settled;
+  if (request.answer && "stored" in request.answer) stateSender.loaded(request.answer.stored);
   const { workspace, saveAtOnce } = readingOf(request)!;
   if (saveAtOnce) saver.saveNow(workspace);
   return workspace;

@@ -39,7 +39,9 @@ function repair(stored: StoredObject): WorkspaceState {
   const repaired: StoredObject = {
     ...stored,
     version: workspaceVersion,
-    uploads: arrayOrEmpty(stored.uploads),
+    // A copy: the uploads list orders it in place, and the stored value stays as it was answered,
+    // the base of the first save.
+    uploads: [...arrayOrEmpty(stored.uploads)],
     customLabels: arrayOrEmpty(stored.customLabels),
     builtinLabels:
       Array.isArray(builtinLabels) && builtinLabels.length > 0

@@ -5,7 +5,7 @@
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "./pacer";
-import { knownTextChange } from "./textSplices";
+import { knownTextChange, spliceOf } from "./textSplices";
 
 export type StatePath = (string | number)[];
 
@@ -18,6 +18,11 @@ export type StateChange =
 export interface ChangeOptions {
   /** Texts shorter than this are sent whole. */
   textChangeFrom?: number;
+  /**
+   * The base is a state as the shell answered it: none of its texts was noted as made, and each
+   * is read without joining anything.
+   */
+  baseAnswered?: boolean;
   pacer?: Pacer;
 }
 
@@ -26,9 +31,14 @@ const compareChars = 1 << 16;
 export async function stateChanges(
   base: unknown,
   next: unknown,
-  { textChangeFrom = compareChars, pacer = createPacer() }: ChangeOptions = {},
+  {
+    textChangeFrom = compareChars,
+    baseAnswered = false,
+    pacer = createPacer(),
+  }: ChangeOptions = {},
 ): Promise<StateChange[]> {
   const changes: StateChange[] = [];
+  const slice = (text: string, at: number, end: number) => text.slice(at, end);
 
   async function compare(before: unknown, after: unknown, path: StatePath): Promise<void> {
     if (before === after) return;
@@ -86,14 +96,28 @@ export async function stateChanges(
     changes.push(kept > 0 ? ["array", path, items] : ["set", path, after]);
   }
 
+  // A text answered at load is no noted text, and reading it whole against one in one turn takes
+  // too long: it is compared in stretches with the whole text `after` was made from.
+  async function changeFromAnswered(
+    before: string,
+    after: string,
+  ): Promise<[number, number, string] | null> {
+    const made = spliceOf(after);
+    if (!made || made.whole.length !== before.length) return null;
+    const shared = await sharedLength(before, made.whole, before.length, slice);
+    return shared === before.length ? [made.start, made.end, made.middle] : null;
+  }
+
   async function compareTexts(before: string, after: string, path: StatePath) {
-    const known = knownTextChange(before, after);
+    const known = baseAnswered
+      ? await changeFromAnswered(before, after)
+      : knownTextChange(before, after);
     if (known) {
       changes.push(["text", path, ...known]);
       return;
     }
     const longest = Math.min(before.length, after.length);
-    let prefix = await sharedLength(before, after, longest, (text, at, end) => text.slice(at, end));
+    let prefix = await sharedLength(before, after, longest, slice);
     if (prefix > 0 && isHighSurrogate(unitAt(before, prefix - 1))) --prefix;
     const fromEnd = (text: string, at: number, end: number) =>
       text.slice(text.length - end, text.length - at);

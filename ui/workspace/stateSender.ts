@@ -1,5 +1,6 @@
-// Sends each saved state as what changed since the last one the shell confirmed, which the shell
-// holds; the first save, and any after a failure, sends the whole state. One save at a time, in
+// Sends each saved state as what changed since the last state the shell holds: at first the state
+// it answered at load, then the last one it confirmed. When the shell holds no such state (it
+// could not keep the loaded one, or a save failed), the whole state goes. One save at a time, in
 // the order they were asked for, each building on the one before.
 import { jsonParts } from "./jsonParts";
 import { stateChanges, type StateChange } from "./stateChanges";
@@ -10,7 +11,19 @@ export const stateBaseGone = "the state these changes build on is no longer held
 /** Sends the encoded arguments of one save; answers the generation the shell now holds. */
 export type SendChanges = (parts: AsyncIterable<Uint8Array>) => Promise<unknown>;
 
-export function createStateSender(sendChanges: SendChanges): (state: unknown) => Promise<void> {
+/** The generation under which the shell holds the state it answered at load. */
+const loadedGeneration = 0;
+
+export interface StateSender {
+  send(state: unknown): Promise<void>;
+  /**
+   * Makes `answer`, the state the shell answered at load, the base of the next save. The page
+   * must never change `answer` or anything in it.
+   */
+  loaded(answer: unknown): void;
+}
+
+export function createStateSender(sendChanges: SendChanges): StateSender {
   let held: { state: unknown; generation: number } | null = null;
   let queue: Promise<unknown> = Promise.resolve();
 
@@ -19,7 +32,9 @@ export function createStateSender(sendChanges: SendChanges): (state: unknown) =>
     // Until this save is confirmed, nothing is known to be held.
     held = null;
     const changes: StateChange[] = base
-      ? await stateChanges(base.state, state)
+      ? await stateChanges(base.state, state, {
+          baseAnswered: base.generation === loadedGeneration,
+        })
       : [["set", [], state]];
     let generation: unknown;
     try {
@@ -31,9 +46,18 @@ export function createStateSender(sendChanges: SendChanges): (state: unknown) =>
     held = { state, generation: Number(generation) };
   }
 
-  return (state) => {
-    const sent = queue.then(() => sendOnce(state));
-    queue = sent.catch(() => undefined);
-    return sent;
+  function queued<T>(work: () => Promise<T>): Promise<T> {
+    const done = queue.then(work);
+    queue = done.catch(() => undefined);
+    return done;
+  }
+
+  return {
+    send: (state) => queued(() => sendOnce(state)),
+    loaded(answer) {
+      void queued(async () => {
+        held = { state: answer, generation: loadedGeneration };
+      });
+    },
   };
 }

@@ -20,7 +20,8 @@ export function noteTextSplice(text: string, splice: TextSplice): void {
   if (made.length > keptSplices) made.pop();
 }
 
-function spliceOf(text: string): TextSplice | undefined {
+/** How `text` was made, when it was noted. */
+export function spliceOf(text: string): TextSplice | undefined {
   return made.find((entry) => entry.text.length === text.length && entry.text === text)?.splice;
 }
 

@@ -126,12 +126,14 @@ describe("reading a stored PDF as far as its header", () => {
 });
 
 describe("reading a stored PDF stretch after stretch", () => {
-  // A stored file the shell answers in stretches, each in chunks of 100 KiB; `failAt` rejects
-  // the call for that offset, `holdAt` keeps that stretch open until released.
-  const storedFile = (size: number, { failAt = -1, holdAt = -1 } = {}) => {
+  // A stored file the shell answers in stretches, each in chunks of 100 KiB, with its length
+  // unless `unsized`; `failAt` rejects the call for that offset, `holdAt` keeps that stretch open
+  // until released. `cancelled` lists the offsets of the stretches the page stopped reading.
+  const storedFile = (size: number, { failAt = -1, holdAt = -1, unsized = false } = {}) => {
     const file = new Uint8Array(size).map((_, at) => (at * 7919) >> 3);
     file.set(new TextEncoder().encode("%PDF-"));
     const asked: number[] = [];
+    const cancelled: number[] = [];
     let release = () => {};
     window.__SHELL__ = {};
     window.__SHELL_BRIDGE__ = {
@@ -140,18 +142,21 @@ describe("reading a stored PDF stretch after stretch", () => {
         if (args.offset === failAt) throw "PDF file not found";
         const stretch = file.subarray(args.offset, args.offset + args.length);
         let at = 0;
-        const held = new Promise<void>((done) => (release = done));
+        const held = new Promise<void>((done) => {
+          if (args.offset === holdAt) release = done;
+        });
         const body = new ReadableStream<Uint8Array>({
           async pull(controller) {
             if (at >= stretch.length) return controller.close();
             if (args.offset === holdAt && at > 0) await held;
             controller.enqueue(stretch.slice(at, (at += 100 * 1024)));
           },
+          cancel: () => void cancelled.push(args.offset),
         });
-        return { length: stretch.length, body };
+        return { length: unsized ? null : stretch.length, body };
       },
     } as unknown as typeof window.__SHELL_BRIDGE__;
-    return { file, asked, release: () => release() };
+    return { file, asked, cancelled, release: () => release() };
   };
   afterEach(() => {
     delete window.__SHELL__;
@@ -176,11 +181,13 @@ describe("reading a stored PDF stretch after stretch", () => {
     ["ends with a stretch", 2 * stretchSize, [0, 1, 2]],
     ["fits one stretch", stretchSize - 1, [0]],
   ])("a file that %s is asked for up to its end and handed on whole", async (_, size, asked) => {
-    const stored = storedFile(size);
-    const handed = await followed(await readStoredPdf("/u/a.pdf"));
-    expect(stored.asked).toEqual(asked.map((index) => index * stretchSize));
-    expect(handed.slice(0, -1).every((piece) => piece.length === 1 << 20)).toBe(true);
-    expect(Buffer.from(joinedBytes(handed)).equals(Buffer.from(stored.file))).toBe(true);
+    for (const unsized of [false, true]) {
+      const stored = storedFile(size, { unsized });
+      const handed = await followed(await readStoredPdf("/u/a.pdf"));
+      expect(stored.asked).toEqual(asked.map((index) => index * stretchSize));
+      expect(handed.slice(0, -1).every((piece) => piece.length === 1 << 20)).toBe(true);
+      expect(Buffer.from(joinedBytes(handed)).equals(Buffer.from(stored.file))).toBe(true);
+    }
   });
 
   test("a stretch the shell refuses ends the read with its text", async () => {
@@ -188,19 +195,30 @@ describe("reading a stored PDF stretch after stretch", () => {
     await expect(followed(await readStoredPdf("/u/a.pdf"))).rejects.toBe("PDF file not found");
   });
 
-  test("a stopped read asks for no further stretch and hands nothing on", async () => {
-    const stored = storedFile(3 * stretchSize, { holdAt: stretchSize });
+  test("the stretch after a whole one is asked for while that one still comes, and no further", async () => {
+    const stored = storedFile(4 * stretchSize + 5, { holdAt: stretchSize });
+    const handed = readStoredPdf("/u/a.pdf").then(followed);
+    await vi.waitFor(() => expect(stored.asked).toEqual([0, 1, 2].map((i) => i * stretchSize)));
+    await new Promise((done) => setTimeout(done, 20));
+    expect(stored.asked).toEqual([0, 1, 2].map((i) => i * stretchSize));
+    stored.release();
+    expect(Buffer.from(joinedBytes(await handed)).equals(Buffer.from(stored.file))).toBe(true);
+  });
+
+  test("a stopped read stops the stretch asked ahead, asks for no further one and hands nothing on", async () => {
+    const stored = storedFile(4 * stretchSize, { holdAt: stretchSize });
     const bytes = await readStoredPdf("/u/a.pdf");
     let ended = false;
     bytes.follow(
       () => undefined,
       () => (ended = true),
     );
-    await vi.waitFor(() => expect(stored.asked).toEqual([0, stretchSize]));
+    await vi.waitFor(() => expect(stored.asked).toEqual([0, 1, 2].map((i) => i * stretchSize)));
     bytes.stop();
     stored.release();
     await new Promise((done) => setTimeout(done, 20));
-    expect(stored.asked).toEqual([0, stretchSize]);
+    expect(stored.asked).toEqual([0, 1, 2].map((i) => i * stretchSize));
+    expect(stored.cancelled.sort()).toEqual([1, 2].map((i) => i * stretchSize));
     expect(ended).toBe(false);
   });
 });
