@@ -102,14 +102,14 @@ HeldState& held_state() {
   return held;
 }
 
-void hold_loaded_state(const shell::Reply& stored) {
+void hold_loaded_state(shell::Reply stored) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
   if (!stored || !page_writes_alike(*stored)) {
     held.forget();
     return;
   }
-  held.value = *stored;
+  held.value = std::move(*stored);
   held.generation = 0;
 }
 

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
-import { oneNoteWorkspace } from "./seed.mjs";
+import { archiveWorkspace, oneNoteWorkspace } from "./seed.mjs";
 import { startSession, stateFileOf, storeOf, waitUntil } from "./webdriver.mjs";
 
 const table = (name) => JSON.parse(readFileSync(new URL(`../cases/${name}`, import.meta.url)));
@@ -19,16 +19,11 @@ function withNumbers(state, numbersText) {
 // Three hundred notes, one of them long with characters of two units, and uploads stored oldest
 // first, which the uploads list orders newest first in place.
 function largeWorkspace() {
-  const state = oneNoteWorkspace({ title: "Large", bodyHtml: "" });
   const paragraph = '<p>Arrêt "62019CJ0311" – § 𝔄\ttab</p><img src="data:image/png;base64,iVBOR">';
-  state.notes[0].bodyHtml = paragraph.repeat(30000);
-  for (let i = 2; i <= 300; ++i)
-    state.notes.push({
-      ...state.notes[0],
-      id: `note-${i}`,
-      title: `Note ${i}`,
-      bodyHtml: `<p>${i}</p>`,
-    });
+  const state = archiveWorkspace(300, {
+    bodyOf: (i) => (i === 0 ? paragraph.repeat(30000) : `<p>${i}</p>`),
+    activeNoteId: "note-0",
+  });
   state.uploads = [1, 2, 3].map((month) => ({
     id: `upload-${month}`,
     name: `case-${month}.pdf`,
