@@ -76,6 +76,8 @@ async function openInterface(browser, origin, options = {}) {
   );
   const page = await context.newPage();
   page.setDefaultTimeout(5000);
+  // A context's first page starts a renderer process, which on a loaded machine takes seconds.
+  page.setDefaultNavigationTimeout(30000);
   if (shell !== "none") {
     await page.addInitScript({
       content: fakeShellScript({ stored, withPublicObject: shell === "inside", holdLoad }),
