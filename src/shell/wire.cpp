@@ -1,6 +1,7 @@
 #include "shell/wire.hpp"
 
 #include <glib.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -61,9 +62,14 @@ void release(gpointer data) {
     delete owned;
     return;
   }
-  static GThreadPool* const releaser =
-      g_thread_pool_new([](gpointer held, gpointer) { delete static_cast<Owned*>(held); }, nullptr,
-                        1, FALSE, nullptr);
+  // The allocator keeps what is freed for its next allocations; a buffer this large it is made
+  // to hand back, with the free pages around it.
+  static GThreadPool* const releaser = g_thread_pool_new(
+      [](gpointer held, gpointer) {
+        delete static_cast<Owned*>(held);
+        malloc_trim(0);
+      },
+      nullptr, 1, FALSE, nullptr);
   g_thread_pool_push(releaser, owned, nullptr);
 }
 
