@@ -31,8 +31,8 @@ std::expected<std::string, std::string> read_all(const std::vector<GInputStream*
                                                  std::size_t max_bytes);
 
 // The text or bytes as GBytes, without a copy. A large buffer is freed on a thread of its own,
-// and the allocator's free memory handed back to the system with it: that costs milliseconds, and
-// WebKit lets go of an answer's bytes on the main loop.
+// and after one of many megabytes the allocator's free memory is handed back to the system: that
+// costs milliseconds, and WebKit lets go of an answer's bytes on the main loop.
 GBytesPtr bytes_of(std::string text);
 GBytesPtr bytes_of(std::vector<std::uint8_t> bytes);
 
