@@ -1,5 +1,7 @@
 #include "lib/state_files.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <future>
@@ -84,16 +86,31 @@ shell::Reply write_store_file(const char* name, const json& value,
 // The state the page's next changes build on, held so that a save sends only what changed and
 // nothing unchanged is sent or read again: the state answered at load (generation 0) while the
 // page would send it back as the same bytes, then the last state saved through changes. Nothing
-// is held after a failed load or save.
+// is held after a failed load or save. A state answered as its own text is read into its value
+// on a thread of its own once the answer is made, so the page's answer does not wait for it; a
+// save that comes meanwhile waits for it.
 struct HeldState {
   std::mutex lock;
   json value;
   std::optional<std::uint64_t> generation;
   std::uint64_t last_generation = 0;
+  std::future<std::optional<json>> reading;
 
   void forget() {
+    reading = {};
     value = json();
     generation.reset();
+  }
+
+  void hold(std::optional<json> loaded) {
+    if (!loaded) return forget();
+    value = std::move(*loaded);
+    generation = 0;
+  }
+
+  // Takes in the value being read, if any.
+  void settle() {
+    if (reading.valid()) hold(std::exchange(reading, {}).get());
   }
 };
 
@@ -102,15 +119,34 @@ HeldState& held_state() {
   return held;
 }
 
+std::optional<json> held_form(shell::Reply stored) {
+  if (!stored || !page_writes_alike(*stored)) return std::nullopt;
+  return std::move(*stored);
+}
+
 void hold_loaded_state(shell::Reply stored) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
-  if (!stored || !page_writes_alike(*stored)) {
-    held.forget();
-    return;
-  }
-  held.value = std::move(*stored);
-  held.generation = 0;
+  held.forget();
+  held.hold(held_form(std::move(stored)));
+}
+
+// Holds the value of the state file's text, read on a thread of its own.
+void hold_loaded_text(std::string text) {
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  held.forget();
+  held.reading = std::async(std::launch::async, [text = std::move(text)]() mutable {
+    // The text goes once read, not with the future.
+    std::optional<json> value;
+    {
+      const std::string read = std::move(text);
+      value = held_form(read_json(read, JsonShape::any));
+    }
+    // The allocator keeps what the reading freed unless made to hand it back.
+    malloc_trim(0);
+    return value;
+  });
 }
 
 // The state file's answer, read and checked; the value is held for the page's first save.
@@ -134,9 +170,10 @@ shell::Reply read_tessivar_state() {
   // read the value written again. Its reading checks the UTF-8 too.
   if (const auto outline = servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
-    hold_loaded_state(read_json(*text, JsonShape::any));
     remove_json_blanks(*text);
-    return shell::json_text_answer(*text);
+    auto answer = shell::json_text_answer(*text);
+    hold_loaded_text(std::move(*text));
+    return answer;
   }
   auto stored = read_stored_json(*text, JsonShape::any);
   note_state_load(*path, stored && is_usable_state(*stored));
@@ -205,6 +242,7 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
   (void)take_state_read_ahead();
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
+  held.settle();
   const bool from_nothing = base == 0 && sets_whole_value(changes);
   if (!from_nothing && held.generation != base)
     return std::unexpected(std::string(state_base_gone));

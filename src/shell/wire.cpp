@@ -1,6 +1,7 @@
 #include "shell/wire.hpp"
 
 #include <glib.h>
+#include <malloc.h>
 
 #include <algorithm>
 
@@ -54,16 +55,27 @@ namespace {
 // What starts a JSON text on the wire; also the subtype of an answer of JSON text.
 constexpr char json_text_mark = 'j';
 
+// Buffers from this size are freed on a thread of their own.
+constexpr std::size_t freed_apart_from = 1u << 20;
+// The allocator keeps what is freed for its next allocations: after a buffer from this size (a
+// state's answer, not a stretch of a file's bytes) it is made to hand its free memory back.
+constexpr std::size_t trimmed_from = 8u << 20;
+
 template <typename Owned>
 void release(gpointer data) {
   auto* owned = static_cast<Owned*>(data);
-  if (owned->size() < (1u << 20)) {
+  if (owned->size() < freed_apart_from) {
     delete owned;
     return;
   }
-  static GThreadPool* const releaser =
-      g_thread_pool_new([](gpointer held, gpointer) { delete static_cast<Owned*>(held); }, nullptr,
-                        1, FALSE, nullptr);
+  static GThreadPool* const releaser = g_thread_pool_new(
+      [](gpointer held, gpointer) {
+        auto* owned = static_cast<Owned*>(held);
+        const bool trim = owned->size() >= trimmed_from;
+        delete owned;
+        if (trim) malloc_trim(0);
+      },
+      nullptr, 1, FALSE, nullptr);
   g_thread_pool_push(releaser, owned, nullptr);
 }
 

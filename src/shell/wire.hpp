@@ -30,9 +30,9 @@ CommandArgs decode_args(WireArgs wire);
 std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
                                                  std::size_t max_bytes);
 
-// The text or bytes as GBytes, without a copy. A large buffer is freed on a thread of its own:
-// handing its pages back to the system costs milliseconds, and WebKit lets go of an answer's
-// bytes on the main loop.
+// The text or bytes as GBytes, without a copy. A large buffer is freed on a thread of its own,
+// and after one of many megabytes the allocator's free memory is handed back to the system: that
+// costs milliseconds, and WebKit lets go of an answer's bytes on the main loop.
 GBytesPtr bytes_of(std::string text);
 GBytesPtr bytes_of(std::vector<std::uint8_t> bytes);
 

@@ -213,12 +213,15 @@ int main(int argc, char** argv) {
     raw.push_back(ms_of([&] { raw_write(raw_folder, stored); }));
     typed.push_back(ms_of([&] { base = type_one_character(base); }));
     load.push_back(ms_of([&] { run_command("get_tessivar_state", "{}"); }));
-    first.push_back(ms_of([&] { base = type_one_character(0); }));
+    // The load's answer goes before the shell has read the value it holds, on a thread of its
+    // own; the plain parse takes as long, so the first save comes once the value is held, as the
+    // page's does.
     parse.push_back(ms_of([&] {
       std::ifstream in(state_file, std::ios::binary);
       const std::string text{std::istreambuf_iterator<char>(in), {}};
       must(!json::parse(text).is_null(), "parse");
     }));
+    first.push_back(ms_of([&] { base = type_one_character(0); }));
     read.push_back(ms_of([&] { run_command("read_local_pdf_base64", read_request); }));
     floor.push_back(ms_of([&] {
       const std::string text = fast_base64(plain_read(pdf));

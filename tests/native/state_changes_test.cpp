@@ -149,6 +149,22 @@ TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
   EXPECT_EQ(read_file(state_file()), stored_whole(state));
 }
 
+// The value of a loaded state is read after its answer: a load that comes while the value of a
+// large one is still being read is the base of the first save, whether the file travels as its
+// own text (keys in order) or as its value written again (keys out of order).
+TEST_F(StateChanges, TheLastLoadIsTheBaseWhileAnEarlierOneIsStillRead) {
+  const json large = {{"version", 3}, {"body", std::string(16u << 20, 'x')}};
+  for (const char* next : {R"({"n": 1, "version": 3})", R"({"version": 3, "n": 1})"}) {
+    load(pretty_json(large));
+    load(next);
+    ASSERT_TRUE(save_changes(0, json::array({json::array({"set", {"title"}, "T"})}))) << next;
+    // Compared as a whole, so that a failure does not print the large state.
+    const bool stored_next =
+        read_file(state_file()) == pretty_json({{"version", 3}, {"n", 1}, {"title", "T"}});
+    EXPECT_TRUE(stored_next) << next;
+  }
+}
+
 TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept) {
   const auto first = save_changes(0, whole_value({{"a", 1}}));
   ASSERT_TRUE(first);
