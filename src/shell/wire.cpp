@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "shell/gobject.hpp"
 #include "shell/json_depth.hpp"
@@ -26,22 +27,23 @@ CommandArgs decode_args(WireArgs wire) {
 std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
                                                  std::size_t max_bytes) {
   std::string text;
-  constexpr gsize piece = 1 << 20;
+  // Read through a buffer of its own, so that the text grows only by what came: a piece read
+  // straight into a text made room for 1 MiB held it at twice that until its call came.
+  constexpr gsize buffer_size = 64 << 10;
+  const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_size);
   for (GInputStream* stream : streams) {
     while (stream) {
       if (text.size() > max_bytes)
         return std::unexpected("the call's body is larger than " + std::to_string(max_bytes) +
                                " bytes");
-      const std::size_t at = text.size();
-      text.resize(at + piece);
       GError* error = nullptr;
-      const gssize read = g_input_stream_read(stream, text.data() + at, piece, nullptr, &error);
+      const gssize read = g_input_stream_read(stream, buffer.get(), buffer_size, nullptr, &error);
       if (read < 0) {
         const GErrorPtr owned(error);
         return std::unexpected(std::string("the call's body could not be read: ") + error->message);
       }
-      text.resize(at + static_cast<std::size_t>(read));
       if (read == 0) break;
+      text.append(buffer.get(), static_cast<std::size_t>(read));
     }
   }
   if (text.size() > max_bytes)

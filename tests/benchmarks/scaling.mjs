@@ -140,6 +140,8 @@ async function typing(state) {
   const home = seed(state);
   const app = await startSession({ home: home.home });
   try {
+    // A whole save of the 50 MB workspace, its read included, takes longer than the driver's 30 s.
+    await app.setScriptTimeout(120000);
     await app.navigate();
     await app.waitFor(
       "return document.querySelector('.editor-area')?.textContent.length > 0",

@@ -178,6 +178,8 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
         if (result && "error" in result) throw new Error(result.error);
         return result && result.value;
       }),
+    /** How long `run` may take before the driver gives it up (30 s unless set). */
+    setScriptTimeout: (ms) => request("POST", `${session}/timeouts`, { script: ms }),
     waitFor: (body, timeoutMs = 10000) => waitUntil(() => api.run(body), timeoutMs, body),
     /** The text of the page's open alert, confirm or prompt, once one is open. */
     promptText: (timeoutMs = 10000) =>

@@ -92,6 +92,18 @@ TEST(Wire, ABodyIsReadWholeAcrossItsPieces) {
   g_bytes_unref(second);
 }
 
+// A piece is kept until its call comes, so its text holds little more room than its bytes.
+TEST(Wire, APieceReadIsHeldAtAboutItsOwnSize) {
+  const std::string piece(256 * 1024, 'p');
+  GBytes* bytes = g_bytes_new_static(piece.data(), piece.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  const auto text = shell::read_all({stream}, 1 << 20);
+  ASSERT_EQ(text, piece);
+  EXPECT_LE(text->capacity(), 2 * piece.size());
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
 // Work posted from another thread runs on the context's own thread, and only while it runs.
 TEST(MainPost, RunsPostedWorkOnTheMainThreadAndDropsItOnceClosed) {
   GMainContext* context = g_main_context_new();
