@@ -6,7 +6,8 @@
 //     body in a bare editable element in the same window;
 //   save round trip: the workspace handed to the shell's save, beside a raw write, fsync and
 //     rename of the same bytes;
-//   longest page stall: the longest the page's thread was held during a keystroke and its save;
+//   longest page stall: the longest the page's thread was held during a few keystrokes and their
+//     save, beside the same keys typed into the bare editable, and 1.5 s with no keys at all;
 //   PSS after typing: the whole process tree (the WebDriver process included, about 10 MiB).
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
@@ -123,18 +124,28 @@ async function startUp(state) {
   return { ours: median(ours), floor: median(floor) };
 }
 
-// The page's longest held turn, from a loop that runs as often as the thread lets it.
-const stallWatch = `window.__longest = 0;
+// The page's longest held turn, from a loop that runs as often as the thread lets it; each watch
+// has a loop of its own, which the next stop ends.
+const stallWatch = `const watch = { longest: 0 };
+  window.__watch = watch;
   let last = performance.now();
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
     const now = performance.now();
-    window.__longest = Math.max(window.__longest, now - last);
+    watch.longest = Math.max(watch.longest, now - last);
     last = now;
-    if (!window.__stopWatch) channel.port2.postMessage(0);
+    if (!watch.stopped) channel.port2.postMessage(0);
   };
   channel.port2.postMessage(0);
   return null;`;
+
+/** The longest stall while `work` runs and for 1.5 s after it (a save's pause and the save). */
+async function watchedStall(app, work) {
+  await app.run(stallWatch);
+  await work();
+  await sleep(1500);
+  return app.run("__watch.stopped = true; return __watch.longest;");
+}
 
 async function typing(state) {
   const home = seed(state);
@@ -150,10 +161,7 @@ async function typing(state) {
     await sleep(1000);
     const ours = await keyToPixel(app, ".editor-area", keys);
     // A few more keys with the watch running, then their save.
-    await app.run(stallWatch);
-    await keyToPixel(app, ".editor-area", 5);
-    await sleep(1500);
-    const stall = await app.run("window.__stopWatch = true; return window.__longest;");
+    const stall = await watchedStall(app, () => keyToPixel(app, ".editor-area", 5));
     const pss = pssKiB(app.driverPid);
     const saveMs =
       await app.run(`const stored = await __SHELL_BRIDGE__.invoke('get_tessivar_state');
@@ -168,7 +176,9 @@ async function typing(state) {
        document.body.append(bare);
        return null;`);
     const floor = await keyToPixel(app, "#bare", keys);
-    return { ours, floor, stall, pss, saveMs };
+    const bareStall = await watchedStall(app, () => keyToPixel(app, "#bare", 5));
+    const idleStall = await watchedStall(app, () => sleep(0));
+    return { ours, floor, stall, bareStall, idleStall, pss, saveMs };
   } finally {
     await app.close();
     home.remove();
@@ -189,7 +199,7 @@ const cell = (ours, floor) =>
   `${ours.toFixed(0)} ms (${floor.toFixed(0)}, ${(ours / floor).toFixed(2)}×)`;
 console.log(`build: ${build}; start-up ${runs} runs, ${keys} keys each, medians`);
 console.log(
-  "| stored workspace | start-up (bare window) | key to pixel (bare editable) | save round trip (raw write+fsync+rename) | longest page stall, key and save | PSS after typing |",
+  "| stored workspace | start-up (bare window) | key to pixel (bare editable) | save round trip (raw write+fsync+rename) | longest page stall, key and save (bare editable; idle) | PSS after typing |",
 );
 console.log("|---|---|---|---|---|---|");
 for (const { name, state: make } of cases.filter(
@@ -201,6 +211,6 @@ for (const { name, state: make } of cases.filter(
   const raw = median(Array.from({ length: 3 }, () => rawWrite(state)));
   console.log(
     `| ${name} | ${cell(start.ours, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
-      `${cell(typed.saveMs, raw)} | ${typed.stall.toFixed(0)} ms | ${mib(typed.pss)} |`,
+      `${cell(typed.saveMs, raw)} | ${typed.stall.toFixed(0)} ms (${typed.bareStall.toFixed(0)}; ${typed.idleStall.toFixed(0)}) | ${mib(typed.pss)} |`,
   );
 }
