@@ -1,5 +1,6 @@
 import "./styles.css";
 import { StrictMode } from "react";
+import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { requestStoredWorkspace } from "./workspace/persistence";
 import { TessivarApp } from "./app/TessivarApp";
@@ -9,7 +10,8 @@ const storedWorkspace = requestStoredWorkspace();
 
 // The first screen is drawn once its faces are loaded (they come from the application's own
 // assets) and the stored workspace is in, so that it shows the workspace at once; or after a short
-// wait should either not come.
+// wait should either not come. It is rendered there and then: left to React's scheduler, the
+// render waited for a message-channel task, which this web view ran tens of milliseconds later.
 const firstScreenWaitMs = 300;
 const container = document.getElementById("root");
 void Promise.race([
@@ -17,9 +19,12 @@ void Promise.race([
   new Promise((resolve) => setTimeout(resolve, firstScreenWaitMs)),
 ]).then(() => {
   if (!container) return;
-  createRoot(container).render(
-    <StrictMode>
-      <TessivarApp />
-    </StrictMode>,
+  const root = createRoot(container);
+  flushSync(() =>
+    root.render(
+      <StrictMode>
+        <TessivarApp />
+      </StrictMode>,
+    ),
   );
 });

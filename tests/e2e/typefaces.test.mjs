@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { mkdirSync, writeFileSync } from "node:fs";
-import { dirname } from "node:path";
+import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { startSession, stateFileOf, temporaryHome } from "./webdriver.mjs";
 
@@ -21,7 +21,8 @@ describe("typefaces with no network", () => {
       stateFileOf(home.home),
       JSON.stringify({ version: 3, notes: [note], activeNoteId: "note-1" }),
     );
-    app = await startSession({ home: home.home, args: ["--offline"] });
+    const probe = join(import.meta.dirname, "fixtures/firstScreenProbe.js");
+    app = await startSession({ home: home.home, args: ["--offline", "--script", probe] });
     await app.navigate();
     await app.waitFor(
       "return document.querySelector('.editor-area')?.textContent.includes('Łódź')",
@@ -30,6 +31,13 @@ describe("typefaces with no network", () => {
   after(async () => {
     await app.close();
     home.remove();
+  });
+
+  test("the first render draws the workspace and the note, its DM Sans faces already loaded", async () => {
+    const first = await app.run("return window.__firstScreen");
+    assert.equal(first.workspace, true, "no loading screen before the workspace");
+    assert.match(first.note, /a passage in italics/);
+    assert.deepEqual(first.faces, ["400 italic", "400 normal", "500 normal", "600 normal"]);
   });
 
   test("the editor is drawn in DM Sans from the bundled faces", async () => {
