@@ -125,7 +125,7 @@ async function startUp(state) {
 }
 
 // The page's longest held turn, from a loop that runs as often as the thread lets it; each watch
-// has a loop of its own, which the next stop ends.
+// has a loop of its own, which ends when its result is read.
 const stallWatch = `const watch = { longest: 0 };
   window.__watch = watch;
   let last = performance.now();
