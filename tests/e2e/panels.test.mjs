@@ -1,5 +1,6 @@
 // The side PDF panel and the research panel side by side in the real window: widths that follow
-// their bounds, pages that fit, a graph that comes back in view and a long text drawn as it is read.
+// their bounds, pages that fit, a graph that comes back in view, a long text drawn as it is read,
+// and a centre column squeezed between them whose spill never lies over a panel.
 import assert from "node:assert/strict";
 import { after, before, describe, test } from "node:test";
 import { caseAnswers, heavyCelex, heavyJudgment, mainCelex } from "./caseRecords.mjs";
@@ -46,6 +47,30 @@ const layout = (app) =>
       page: canvas && canvas.getBoundingClientRect().width,
     };`);
 
+const move = (x, y) => ({
+  type: "pointerMove",
+  x: Math.round(x),
+  y: Math.round(y),
+  origin: "viewport",
+});
+/** Drags from the middle of a box, at the height y, to the point (x, y), as a mouse would. */
+const dragInWindow = (app, box, x, y) =>
+  app.actions([
+    {
+      type: "pointer",
+      id: "mouse",
+      parameters: { pointerType: "mouse" },
+      actions: [
+        move((box.left + box.right) / 2, y),
+        { type: "pointerDown", button: 0 },
+        move((box.left + x) / 2, y),
+        move(x, y),
+        { type: "pause", duration: 100 },
+        { type: "pointerUp", button: 0 },
+      ],
+    },
+  ]);
+
 describe("two panels beside the note", () => {
   let app, service, home;
   before(async () => {
@@ -78,24 +103,7 @@ describe("two panels beside the note", () => {
     home?.remove();
   });
 
-  const pointer = (actions) =>
-    app.actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }]);
-  const move = (x, y) => ({
-    type: "pointerMove",
-    x: Math.round(x),
-    y: Math.round(y),
-    origin: "viewport",
-  });
-  /** Drags from the middle of a box, at the height y, to the point (x, y), as a mouse would. */
-  const drag = (box, x, y) =>
-    pointer([
-      move((box.left + box.right) / 2, y),
-      { type: "pointerDown", button: 0 },
-      move((box.left + x) / 2, y),
-      move(x, y),
-      { type: "pause", duration: 100 },
-      { type: "pointerUp", button: 0 },
-    ]);
+  const drag = (box, x, y) => dragInWindow(app, box, x, y);
   const researchShown = (shown) =>
     app.waitFor(`return (document.querySelector(".tessivar-right-panel") !== null) === ${shown}`);
   const toggleResearch = async (shown) => {
@@ -219,5 +227,175 @@ describe("two panels beside the note", () => {
       await app.run(`return ${text}.textContent === arguments[0]`, heavyJudgment.judgment_text),
       true,
     );
+  });
+});
+
+// The points of the window whose topmost element belongs to another column or panel than the one
+// that holds the point, grouped by the two and the element's class, each group with its extent. Of
+// boxes that overlap, the later one lies on top: the research panel over the PDF panel over the note.
+const strayPoints = (app) =>
+  app.run(`
+    const centre = document.querySelector(".tessivar-left-panel").nextElementSibling;
+    const parts = [
+      ["sidebar", document.querySelector(".tessivar-left-panel")],
+      ["note", centre.querySelector(":scope > section")],
+      ["PDF panel", document.querySelector("button[title='Hide']")?.closest("section").parentElement],
+      ["research panel", document.querySelector(".tessivar-right-panel")?.parentElement],
+    ]
+      .filter(([, element]) => element)
+      .map(([name, element]) => ({ name, element, box: element.getBoundingClientRect() }));
+    const strays = {};
+    for (let y = 1; y < innerHeight; y += 8)
+      for (let x = 1; x < innerWidth; x += 3) {
+        const owner = parts.findLast(({ box }) =>
+          x >= box.left && x < box.right && y >= box.top && y < box.bottom);
+        const hit = document.elementFromPoint(x, y);
+        if (!owner || !hit || owner.element.contains(hit)) continue;
+        const taker = parts.find(({ element }) => element.contains(hit))?.name ?? hit.tagName;
+        const key = owner.name + " under " + taker + " (" + hit.getAttribute("class") + ")";
+        const seen = (strays[key] ??= { left: x, right: x, top: y, bottom: y });
+        seen.left = Math.min(seen.left, x);
+        seen.right = Math.max(seen.right, x);
+        seen.top = Math.min(seen.top, y);
+        seen.bottom = Math.max(seen.bottom, y);
+      }
+    return strays;`);
+
+// The boxes of the two panels, their resize handles and the editor.
+const boxes = (app) =>
+  app.run(`
+    const rect = (element) => element && element.getBoundingClientRect().toJSON();
+    const pdf = document.querySelector("button[title='Hide']")?.closest("section");
+    return {
+      pdf: rect(pdf),
+      pdfHandle: rect(pdf?.previousElementSibling),
+      research: rect(document.querySelector(".tessivar-right-panel")),
+      researchHandle: rect(document.querySelector(".tessivar-right-panel")?.previousElementSibling),
+      editor: rect(document.querySelector(".editor-area")),
+    };`);
+
+/** Sets the window's width and waits until the page has laid itself out at it. */
+async function resizeWindow(app, width) {
+  await app.setWindowRect({ width, height: 900 });
+  await app.waitFor(`return innerWidth === ${width}`);
+  await app.run(
+    "await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))",
+  );
+}
+
+/** A session on a workspace of one note (or none) and one upload, the PDF panel shown. */
+async function squeezedSession({ pdf, withNote = true }) {
+  const home = seededHome(
+    (store) => ({
+      ...oneNoteWorkspace({
+        title: "Squeezed",
+        bodyHtml: "<p>Written between two panels.</p>",
+        uploads: [
+          {
+            id: "up-1",
+            name: "Brief.pdf",
+            path: `${store}/uploads/Brief.pdf`,
+            uploadedAt: "2026-12-16T09:00:00.000Z",
+          },
+        ],
+      }),
+      ...(withNote ? {} : { notes: [], activeNoteId: null }),
+    }),
+    { "uploads/Brief.pdf": pdf },
+  );
+  const app = await startOnStartPage({ home: home.home });
+  await resizeWindow(app, 1400);
+  await app.click(".tessivar-left-panel button[title='Brief.pdf']");
+  await app.waitFor("return document.querySelector(\"button[title='Hide']\") !== null");
+  return {
+    app,
+    close: async () => {
+      await app.close();
+      home.remove();
+    },
+  };
+}
+
+describe("a centre column squeezed between the PDF panel and the research panel", () => {
+  const cases = [
+    { name: "a note beside a drawn PDF", pdf: textPdf(3), shown: "canvas" },
+    { name: "a note beside a PDF that fails", pdf: "not a PDF", shown: ".bg-rose-50" },
+    { name: "no note beside a drawn PDF", pdf: textPdf(3), shown: "canvas", withNote: false },
+  ];
+  for (const { name, pdf, shown, withNote } of cases) {
+    test(`${name}: what spills from it lies under the panels, in windows from narrow to wide`, async () => {
+      const { app, close } = await squeezedSession({ pdf, withNote });
+      try {
+        await app.waitFor(`return document.querySelector("section ${shown}") !== null`, 20000);
+        const seen = {};
+        for (const width of [700, 900, 1000, 1100, 1400]) {
+          await resizeWindow(app, width);
+          seen[`${width} px`] = await strayPoints(app);
+        }
+        await resizeWindow(app, 1920);
+        await dragInWindow(app, (await boxes(app)).researchHandle, 2, 400);
+        await dragInWindow(app, (await boxes(app)).pdfHandle, 2, 400);
+        const widest = await boxes(app);
+        assert.equal(widest.research.right - widest.research.left, 920);
+        assert.ok(
+          widest.pdf.left < 300,
+          `the note keeps less than 100 px: ${JSON.stringify(widest)}`,
+        );
+        seen["1920 px, both panels at their widest"] = await strayPoints(app);
+        assert.deepEqual(seen, Object.fromEntries(Object.keys(seen).map((layout) => [layout, {}])));
+      } finally {
+        await close();
+      }
+    });
+  }
+});
+
+describe("the PDF panel beside a squeezed note", () => {
+  let session, app;
+  before(async () => {
+    session = await squeezedSession({ pdf: textPdf(3) });
+    app = session.app;
+  });
+  after(() => session?.close());
+
+  const menuItems = `[...document.querySelectorAll("button")].filter((b) => /^Export \\.docx?$/.test(b.textContent))`;
+
+  test("the export menu, opened in a wide window, still lies over the PDF panel once narrowed", async () => {
+    await app.click("//button[normalize-space()='Export Word']");
+    await app.waitFor(`return ${menuItems}.length === 2`);
+    await resizeWindow(app, 1000);
+    const { pdf } = await boxes(app);
+    const items = await app.run(`return ${menuItems}.map((item) => {
+      const box = item.getBoundingClientRect();
+      const x = (box.left + box.right) / 2, y = (box.top + box.bottom) / 2;
+      return { right: box.right, onTop: item.contains(document.elementFromPoint(x, y)) };
+    })`);
+    assert.ok(
+      items.every((item) => item.right > pdf.left),
+      `the menu reaches into the PDF panel: ${JSON.stringify({ items, pdf })}`,
+    );
+    assert.deepEqual(
+      items.map((item) => item.onTop),
+      [true, true],
+    );
+    await app.pressKey("\uE00C");
+    await app.waitFor(`return ${menuItems}.length === 0`);
+  });
+
+  test("its handle takes a press at the editor's height, and its Hide button a click", async () => {
+    const before = await boxes(app);
+    assert.ok(before.editor.right > before.pdfHandle.left, "the editor reaches under the handle");
+    const y = (before.editor.top + Math.min(before.editor.bottom, 900)) / 2;
+    const x = before.pdfHandle.left + 40;
+    await dragInWindow(app, before.pdfHandle, x, y);
+    const dragged = await boxes(app);
+    const available = 1000 - (before.research.right - before.research.left) - 2;
+    const upper = Math.max(340, Math.min(860, available - 280));
+    assert.equal(
+      dragged.pdf.right - dragged.pdf.left,
+      Math.max(280, Math.min(upper, Math.round(available - x))),
+    );
+    await app.click("button[title='Hide']");
+    await app.waitFor("return document.querySelector(\"button[title='Hide']\") === null");
   });
 });

@@ -68,8 +68,9 @@ export function SidePdfPanel(props: SidePdfPanelProps) {
     return () => observer.disconnect();
   }, [pdfSource, showingDocument]);
 
+  // Positioned, with a background, so it lies over whatever a note squeezed beside it spills.
   return (
-    <div className="flex shrink-0">
+    <div className="flex shrink-0 relative bg-white">
       <div
         aria-hidden="true"
         className={mergeClasses(
