@@ -100,6 +100,25 @@ TEST(AnswerStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMess
   }
 }
 
+TEST(AnswerStream, AShiftedAnswerWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
+  const std::string call_answer = sample(100000);
+  const std::string asset = sample(300000);
+  const auto call_stream = shell::capped_bytes_stream(
+      bytes_of(call_answer).get(), shell::answer_read_bytes, shell::call_answer_priority_shift);
+  const auto asset_stream =
+      shell::capped_bytes_stream(bytes_of(asset).get(), shell::answer_read_bytes);
+  AsyncRead call{call_stream.get()};
+  AsyncRead served{asset_stream.get()};
+  next_read(call);
+  next_read(served);
+  while (!served.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(served.read, asset);
+  EXPECT_EQ(call.read, "");
+  while (!call.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(call.read, call_answer);
+  EXPECT_EQ(call.error, nullptr);
+}
+
 TEST(AnswerStream, ACancelledReadAnswersWithTheCancellationAndTheStreamLeavesNoSourceBehind) {
   const std::string answer = sample(100000);
   {
