@@ -1,12 +1,10 @@
 import type { Plugin } from "vite";
 
-// The faces the first screen draws (app/bundledFonts.ts): DM Sans in the Latin subset.
-const drawnAtStart = /\/dm-sans-latin-\d+-(?:normal|italic)-[\w-]+\.woff2$/;
-
 /**
- * Has the start page ask for the faces the first screen waits for, so that they load while the
- * start script does rather than once it runs. The script's own loads of them then find them
- * fetched; the other faces still load from the script, after the first screen's.
+ * Has the start page ask for every face the start script loads (app/bundledFonts.ts), so that
+ * they load while the script does rather than once it runs: the first render, which waits for
+ * those of the first screen, starts sooner, and none arrives between it and the first frame to
+ * have the text laid out again. The script's own loads of them then find them fetched.
  */
 export function preloadStartFaces(): Plugin {
   return {
@@ -21,11 +19,16 @@ export function preloadStartFaces(): Plugin {
         const assets =
           start?.type === "chunk" ? [...(start.viteMetadata?.importedAssets ?? [])] : [];
         return assets
-          .map((file) => `/${file}`)
-          .filter((path) => drawnAtStart.test(path))
-          .map((href) => ({
+          .filter((file) => file.endsWith(".woff2"))
+          .map((file) => ({
             tag: "link",
-            attrs: { rel: "preload", as: "font", type: "font/woff2", href, crossorigin: true },
+            attrs: {
+              rel: "preload",
+              as: "font",
+              type: "font/woff2",
+              href: `/${file}`,
+              crossorigin: true,
+            },
             injectTo: "head" as const,
           }));
       },

@@ -38,8 +38,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
+  const int shift = served->content_type.starts_with("font/") ? face_answer_priority_shift : 0;
   finish(request, SOUP_STATUS_OK, bytes_of(std::move(served->bytes)).get(),
-         served->content_type.c_str(), 0);
+         served->content_type.c_str(), shift);
 }
 
 }  // namespace

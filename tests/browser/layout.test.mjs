@@ -10,7 +10,7 @@ const webFontQuery =
 describe("start page and layout", () => {
   const session = useBrowser();
 
-  it("builds a start page holding only the workspace's request, the script, the style sheet, the first screen's faces and the root element", async () => {
+  it("builds a start page holding only the workspace's request, the script, the style sheet, the bundled faces and the root element", async () => {
     const html = await readFile(path.join(distDir, "index.html"), "utf8");
     const expected = new RegExp(
       [
@@ -27,13 +27,12 @@ describe("start page and layout", () => {
       "i",
     );
     assert.match(html, expected);
-    // The DM Sans faces for Latin text, which the first screen waits for; the others load later.
     const preloaded = [...html.matchAll(/rel="preload" as="font" [^>]*href="\/assets\/([^"]+)"/g)];
-    const firstScreenFaces = (await readdir(path.join(distDir, "assets"))).filter((file) =>
-      /^dm-sans-latin-\d+-(?:normal|italic)-[\w-]+\.woff2$/.test(file),
+    const faces = (await readdir(path.join(distDir, "assets"))).filter((file) =>
+      file.endsWith(".woff2"),
     );
-    assert.deepEqual(preloaded.map((match) => match[1]).sort(), firstScreenFaces.sort());
-    assert.equal(firstScreenFaces.length, 4);
+    assert.deepEqual(preloaded.map((match) => match[1]).sort(), faces.sort());
+    assert.equal(faces.length, 12);
   });
 
   it("lays out the font link, theme block, sidebar, centre column and research panel in order", async () => {
