@@ -20,12 +20,10 @@ inline constexpr std::size_t answer_read_bytes = 4016;
 // a read, and this many reads still hold the loop for well under a millisecond.
 inline constexpr std::size_t answer_reads_per_turn = 16;
 
-// Added to the priority WebKit reads an answer at (a larger number goes later), so that of the
-// answers read at once, what the page needs first comes first: the start page, its script and its
-// style sheet; then the faces; then the answers to calls, such as the stored workspace, which the
-// page can use only once its script has run (a large one would otherwise share the loop with it).
+// Added to the priority WebKit reads a face's answer at (a larger number goes later): the start
+// page asks for every face while its script loads, and the faces go after the script, its style
+// sheet and the stored workspace read at the same time, so that they never hold those back.
 inline constexpr int face_answer_priority_shift = 1;
-inline constexpr int call_answer_priority_shift = 2;
 
 // A stream over the bytes that gives at most `most_per_read` bytes at each read, synchronous or
 // not. An asynchronous read is never answered inside the call but on the caller's thread-default

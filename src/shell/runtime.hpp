@@ -92,7 +92,7 @@ inline constexpr std::string_view call_path = "/__shell/call";
 bool is_call_address(const char* uri);
 void serve_call(Runtime& runtime, WebKitURISchemeRequest* request);
 
-// Finishes a call to the shell with bytes, or a text, of its own.
+// Finishes a request of our scheme with bytes, or a text, of its own.
 void finish_with_bytes(WebKitURISchemeRequest* request, guint status, GBytes* bytes,
                        const char* content_type);
 void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,

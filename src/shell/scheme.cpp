@@ -61,7 +61,7 @@ bool is_call_address(const char* uri) {
 
 void finish_with_bytes(WebKitURISchemeRequest* request, guint status, GBytes* bytes,
                        const char* content_type) {
-  finish(request, status, bytes, content_type, call_answer_priority_shift);
+  finish(request, status, bytes, content_type, 0);
 }
 
 void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,

@@ -100,23 +100,23 @@ TEST(AnswerStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMess
   }
 }
 
-TEST(AnswerStream, AShiftedAnswerWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
-  const std::string call_answer = sample(100000);
-  const std::string asset = sample(300000);
-  const auto call_stream = shell::capped_bytes_stream(
-      bytes_of(call_answer).get(), shell::answer_read_bytes, shell::call_answer_priority_shift);
-  const auto asset_stream =
-      shell::capped_bytes_stream(bytes_of(asset).get(), shell::answer_read_bytes);
-  AsyncRead call{call_stream.get()};
-  AsyncRead served{asset_stream.get()};
-  next_read(call);
-  next_read(served);
-  while (!served.ended) g_main_context_iteration(nullptr, TRUE);
-  EXPECT_EQ(served.read, asset);
-  EXPECT_EQ(call.read, "");
-  while (!call.ended) g_main_context_iteration(nullptr, TRUE);
-  EXPECT_EQ(call.read, call_answer);
-  EXPECT_EQ(call.error, nullptr);
+TEST(AnswerStream, AFaceWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
+  const std::string face = sample(100000);
+  const std::string script = sample(300000);
+  const auto face_stream = shell::capped_bytes_stream(
+      bytes_of(face).get(), shell::answer_read_bytes, shell::face_answer_priority_shift);
+  const auto script_stream =
+      shell::capped_bytes_stream(bytes_of(script).get(), shell::answer_read_bytes);
+  AsyncRead face_read{face_stream.get()};
+  AsyncRead script_read{script_stream.get()};
+  next_read(face_read);
+  next_read(script_read);
+  while (!script_read.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(script_read.read, script);
+  EXPECT_EQ(face_read.read, "");
+  while (!face_read.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(face_read.read, face);
+  EXPECT_EQ(face_read.error, nullptr);
 }
 
 TEST(AnswerStream, ACancelledReadAnswersWithTheCancellationAndTheStreamLeavesNoSourceBehind) {
