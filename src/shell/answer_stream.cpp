@@ -64,6 +64,7 @@ struct CappedStream {
   GBytes* bytes;
   std::size_t at;
   std::size_t most_per_read;
+  int priority_shift;
   // Ready while a read waits; made on the first asynchronous read, in that caller's context.
   GSource* answers;
   bool waiting;
@@ -127,8 +128,8 @@ void read_some_async(GInputStream* stream, void* buffer, gsize count, int priori
     g_source_set_callback(self->answers, answer_reads, self, nullptr);
     g_source_attach(self->answers, g_main_context_get_thread_default());
   }
-  if (g_source_get_priority(self->answers) != priority)
-    g_source_set_priority(self->answers, priority);
+  if (g_source_get_priority(self->answers) != priority + self->priority_shift)
+    g_source_set_priority(self->answers, priority + self->priority_shift);
   self->read = {buffer, count, cancellable ? G_CANCELLABLE(g_object_ref(cancellable)) : nullptr,
                 callback, data};
   self->waiting = true;
@@ -164,11 +165,13 @@ void capped_stream_init(CappedStream*) {}
 
 }  // namespace
 
-GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read) {
+GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read,
+                                             int priority_shift) {
   auto* stream = capped(g_object_new(capped_stream_get_type(), nullptr));
   stream->bytes = g_bytes_ref(bytes);
   stream->at = 0;
   stream->most_per_read = std::max<std::size_t>(most_per_read, 1);
+  stream->priority_shift = priority_shift;
   return GObjectPtr<GInputStream>(G_INPUT_STREAM(stream));
 }
 

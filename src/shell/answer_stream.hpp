@@ -20,9 +20,16 @@ inline constexpr std::size_t answer_read_bytes = 4016;
 // a read, and this many reads still hold the loop for well under a millisecond.
 inline constexpr std::size_t answer_reads_per_turn = 16;
 
+// Added to the priority WebKit reads a face's answer at (a larger number goes later): the start
+// page asks for every face while its script loads, and the faces go after the script, its style
+// sheet and the stored workspace read at the same time, so that they never hold those back.
+inline constexpr int face_answer_priority_shift = 1;
+
 // A stream over the bytes that gives at most `most_per_read` bytes at each read, synchronous or
 // not. An asynchronous read is never answered inside the call but on the caller's thread-default
-// main context, up to answer_reads_per_turn of them in a row in one turn of it.
-GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read);
+// main context, up to answer_reads_per_turn of them in a row in one turn of it, at the priority
+// the read asks for plus `priority_shift` (a larger number goes later).
+GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read,
+                                             int priority_shift = 0);
 
 }  // namespace shell

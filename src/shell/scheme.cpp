@@ -9,6 +9,25 @@ namespace {
 
 constexpr std::string_view local_origin = "app://localhost";
 
+void finish(WebKitURISchemeRequest* request, guint status, GBytes* bytes, const char* content_type,
+            int priority_shift) {
+  // WebKit reads the stream on the main loop in small pieces, so a large answer never holds the
+  // loop for long; pieces small enough to travel inside one message reach the page many times
+  // faster than its own 8 KiB reads, each of which would need a shared-memory file.
+  const auto stream = capped_bytes_stream(bytes, answer_read_bytes, priority_shift);
+  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
+  webkit_uri_scheme_response_set_content_type(response.get(), content_type);
+  // The length as a header too: the page sees it before the body, and WebKit does not add it.
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_set_content_type(headers, content_type, nullptr);
+  soup_message_headers_set_content_length(headers, size);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
+  if (status != SOUP_STATUS_OK)
+    webkit_uri_scheme_response_set_status(response.get(), status, soup_status_get_phrase(status));
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   auto& runtime = *static_cast<Runtime*>(data);
   const char* path = webkit_uri_scheme_request_get_path(request);
@@ -19,7 +38,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  finish_with_text(request, SOUP_STATUS_OK, std::move(served->bytes), served->content_type.c_str());
+  const int shift = served->content_type.starts_with("font/") ? face_answer_priority_shift : 0;
+  finish(request, SOUP_STATUS_OK, bytes_of(std::move(served->bytes)).get(),
+         served->content_type.c_str(), shift);
 }
 
 }  // namespace
@@ -40,21 +61,7 @@ bool is_call_address(const char* uri) {
 
 void finish_with_bytes(WebKitURISchemeRequest* request, guint status, GBytes* bytes,
                        const char* content_type) {
-  // WebKit reads the stream on the main loop in small pieces, so a large answer never holds the
-  // loop for long; pieces small enough to travel inside one message reach the page many times
-  // faster than its own 8 KiB reads, each of which would need a shared-memory file.
-  const auto stream = capped_bytes_stream(bytes, answer_read_bytes);
-  const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
-  GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
-  webkit_uri_scheme_response_set_content_type(response.get(), content_type);
-  // The length as a header too: the page sees it before the body, and WebKit does not add it.
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_set_content_type(headers, content_type, nullptr);
-  soup_message_headers_set_content_length(headers, size);
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);
-  if (status != SOUP_STATUS_OK)
-    webkit_uri_scheme_response_set_status(response.get(), status, soup_status_get_phrase(status));
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
+  finish(request, status, bytes, content_type, 0);
 }
 
 void finish_with_text(WebKitURISchemeRequest* request, guint status, std::string text,

@@ -1,5 +1,5 @@
 import assert from "node:assert/strict";
-import { readFile } from "node:fs/promises";
+import { readFile, readdir } from "node:fs/promises";
 import path from "node:path";
 import { describe, it } from "node:test";
 import { distDir, useBrowser } from "./support.mjs";
@@ -10,7 +10,7 @@ const webFontQuery =
 describe("start page and layout", () => {
   const session = useBrowser();
 
-  it("builds a start page holding only the workspace's request, the script, the style sheet and the root element", async () => {
+  it("builds a start page holding only the workspace's request, the script, the style sheet, the bundled faces and the root element", async () => {
     const html = await readFile(path.join(distDir, "index.html"), "utf8");
     const expected = new RegExp(
       [
@@ -21,11 +21,18 @@ describe("start page and layout", () => {
         `<script>[^<]*__SHELL_BRIDGE__\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
         `<script type="module" crossorigin src="/assets/index-[\\w-]{8}\\.js"></script>`,
         `<link rel="stylesheet" crossorigin href="/assets/index-[\\w-]{8}\\.css">`,
+        `(?:<link rel="preload" as="font" type="font/woff2" href="/assets/[\\w-]+\\.woff2" crossorigin>\\s*)+`,
         `</head>\\s*<body>\\s*<div id="root"></div>\\s*</body>\\s*</html>\\s*$`,
       ].join("\\s*"),
       "i",
     );
     assert.match(html, expected);
+    const preloaded = [...html.matchAll(/rel="preload" as="font" [^>]*href="\/assets\/([^"]+)"/g)];
+    const faces = (await readdir(path.join(distDir, "assets"))).filter((file) =>
+      file.endsWith(".woff2"),
+    );
+    assert.deepEqual(preloaded.map((match) => match[1]).sort(), faces.sort());
+    assert.equal(faces.length, 12);
   });
 
   it("lays out the font link, theme block, sidebar, centre column and research panel in order", async () => {

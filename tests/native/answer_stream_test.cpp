@@ -100,6 +100,25 @@ TEST(AnswerStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMess
   }
 }
 
+TEST(AnswerStream, AFaceWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
+  const std::string face = sample(100000);
+  const std::string script = sample(300000);
+  const auto face_stream = shell::capped_bytes_stream(
+      bytes_of(face).get(), shell::answer_read_bytes, shell::face_answer_priority_shift);
+  const auto script_stream =
+      shell::capped_bytes_stream(bytes_of(script).get(), shell::answer_read_bytes);
+  AsyncRead face_read{face_stream.get()};
+  AsyncRead script_read{script_stream.get()};
+  next_read(face_read);
+  next_read(script_read);
+  while (!script_read.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(script_read.read, script);
+  EXPECT_EQ(face_read.read, "");
+  while (!face_read.ended) g_main_context_iteration(nullptr, TRUE);
+  EXPECT_EQ(face_read.read, face);
+  EXPECT_EQ(face_read.error, nullptr);
+}
+
 TEST(AnswerStream, ACancelledReadAnswersWithTheCancellationAndTheStreamLeavesNoSourceBehind) {
   const std::string answer = sample(100000);
   {

@@ -3,9 +3,9 @@
 // document's faces from script, which the browser tries after any face a style sheet declares (so
 // where the web-font service declares the same face, the application's own file is used), and
 // the faces of the first screen are loaded before it is drawn, so its text is laid out once, in
-// its own face, with no search for a fall-back face meanwhile. The others load at once too: the web
-// view lays out all text again when any face arrives, which for a note of many megabytes takes
-// seconds.
+// its own face, with no search for a fall-back face meanwhile. The others load at once too: the
+// web view lays out all text again when any face arrives, which for a note of many megabytes takes
+// seconds. The start page asks for all of them while its script loads (preloadStartFaces.ts).
 import monoLatin400 from "@fontsource/dm-mono/files/dm-mono-latin-400-normal.woff2";
 import monoLatinExt400 from "@fontsource/dm-mono/files/dm-mono-latin-ext-400-normal.woff2";
 import monoLatin500 from "@fontsource/dm-mono/files/dm-mono-latin-500-normal.woff2";
