@@ -101,17 +101,17 @@ std::optional<json> servable_json_outline(std::string_view text) {
 }
 
 // In valid JSON a blank never stands between two tokens that would run together without it.
-void remove_json_blanks(std::string& text) {
-  std::size_t out = 0;
+std::size_t write_without_json_blanks(std::string_view text, char* out) {
+  std::size_t written = 0;
   bool in_text = false;
   for (std::size_t at = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
        at < text.size(); ++at) {
     const char c = text[at];
     if (in_text) {
-      if (c == '\\') {
+      if (c == '\\' && at + 1 < text.size()) {
         // Valid JSON has the escaped character after it, inside the text.
-        text[out++] = c;
-        text[out++] = text[++at];
+        out[written++] = c;
+        out[written++] = text[++at];
         continue;
       }
       if (c == '"') in_text = false;
@@ -120,9 +120,9 @@ void remove_json_blanks(std::string& text) {
     } else if (c == '"') {
       in_text = true;
     }
-    text[out++] = c;
+    out[written++] = c;
   }
-  text.resize(out);
+  return written;
 }
 
 }  // namespace tessivar

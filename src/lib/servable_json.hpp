@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,8 +18,9 @@ namespace tessivar {
 // then be read and written again.
 std::optional<nlohmann::json> servable_json_outline(std::string_view text);
 
-// Leaves out, in place, the blanks between the tokens of valid JSON text and a leading byte order
-// mark (which the page's reader refuses and read_json skips).
-void remove_json_blanks(std::string& text);
+// Writes the text from `out` on without the blanks between the tokens of valid JSON text and
+// without a leading byte order mark (which the page's reader refuses and read_json skips); answers
+// how many bytes it wrote, at most the text's size.
+std::size_t write_without_json_blanks(std::string_view text, char* out);
 
 }  // namespace tessivar

@@ -166,15 +166,20 @@ shell::Reply read_tessivar_state() {
     hold_loaded_state(failed);
     return failed;
   }
-  // A file as this store writes it travels as its own text, which the page reads as it would
-  // read the value written again. Its reading checks the UTF-8 too.
+  // A file as this store writes it travels as its own text without its blanks, which the page
+  // reads as it would read the value written again. That answer is made on a thread of its own
+  // while the text is checked (the check reads the UTF-8 too); it waits for it in any case.
+  auto answer = std::async(std::launch::async, [&stored = std::as_const(*text)] {
+    return shell::json_text_answer(
+        stored.size(), [&](char* out) { return write_without_json_blanks(stored, out); });
+  });
   if (const auto outline = servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
-    remove_json_blanks(*text);
-    auto answer = shell::json_text_answer(*text);
+    auto made = answer.get();
     hold_loaded_text(std::move(*text));
-    return answer;
+    return made;
   }
+  answer.wait();
   auto stored = read_stored_json(*text, JsonShape::any);
   note_state_load(*path, stored && is_usable_state(*stored));
   hold_loaded_state(stored);

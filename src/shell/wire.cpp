@@ -94,9 +94,16 @@ GBytesPtr bytes_of(std::string text) { return owned_bytes(std::move(text)); }
 GBytesPtr bytes_of(std::vector<std::uint8_t> bytes) { return owned_bytes(std::move(bytes)); }
 
 nlohmann::json json_text_answer(std::string_view text) {
-  nlohmann::json::binary_t::container_type wire(text.size() + 1);
+  return json_text_answer(text.size(), [text](char* out) {
+    std::copy(text.begin(), text.end(), out);
+    return text.size();
+  });
+}
+
+nlohmann::json json_text_answer(std::size_t most, const std::function<std::size_t(char*)>& write) {
+  nlohmann::json::binary_t::container_type wire(most + 1);
   wire[0] = json_text_mark;
-  std::copy(text.begin(), text.end(), wire.begin() + 1);
+  wire.resize(1 + write(reinterpret_cast<char*>(wire.data()) + 1));
   return nlohmann::json::binary(std::move(wire), json_text_mark);
 }
 

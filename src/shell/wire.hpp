@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ std::expected<std::string, std::string> encode_answer(const Reply& answer);
 // binary value of a subtype of its own, held in its travelling form. The text must be JSON; the
 // shell does not check it.
 nlohmann::json json_text_answer(std::string_view text);
+
+// Such an answer whose text `write` writes into room for `most` bytes, answering how many it wrote.
+nlohmann::json json_text_answer(std::size_t most, const std::function<std::size_t(char*)>& write);
 
 // The JSON text of such an answer; nullopt for any other value.
 std::optional<std::string_view> json_text_of(const nlohmann::json& value);

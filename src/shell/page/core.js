@@ -20,6 +20,28 @@
     return null;
   }
 
+  // The answer's text, read as it comes and decoded once whole: WebKit's own text() of a large
+  // answer that came in many small reads takes several times as long.
+  async function textOf(response) {
+    if (!response.body) return "";
+    const reader = response.body.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      size += value.length;
+    }
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      whole.set(chunk, at);
+      at += chunk.length;
+    }
+    return new TextDecoder().decode(whole);
+  }
+
   // A call is a POST of its JSON arguments or raw bytes to the shell's own address, with the
   // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
   // thread, or "t" and a plain text; a call that failed answers with an error status and the
@@ -40,7 +62,7 @@
           body: response.body,
         };
       }
-      return response.text().then((answer) => {
+      return textOf(response).then((answer) => {
         if (!response.ok) throw answer;
         return answer;
       });

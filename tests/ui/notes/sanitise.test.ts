@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { parsedBody, sanitisedNodes } from "../../../ui/notes/sanitise";
+import { parsedBody, parsedOpening, sanitisedNodes } from "../../../ui/notes/sanitise";
 
 // The body sanitised in pieces of `size` nodes, as markup.
 const cleaned = (html: string, size = Infinity) => {
@@ -67,4 +67,39 @@ test.each([
   ["", ""],
 ])("%j sanitised in pieces is %j, as when whole", (html, expected) => {
   for (const size of [1, 2, Infinity]) expect(cleaned(html, size)).toBe(expected);
+});
+
+// Each node as markup, a text or comment by its kind and data.
+const nodesAsText = (nodes: Iterable<Node>) =>
+  Array.from(nodes, (node) =>
+    node instanceof Element ? node.outerHTML : `${node.nodeType}:${node.textContent}`,
+  );
+
+test.each([
+  "  \n <p>lead</p><p>next</p>",
+  "text<p>a</p>tail<p>b</p>",
+  "<p>a<div>b</div>c</p><p>d</p>",
+  "<b>1<p>2</b>3</p><p>4</p><i>5<div>6</i>7</div><p>8</p>",
+  "<a href='https://a'>1<a>2</a>3</a><p>x</p>",
+  "<b>open<p>one</p><p>two</p><p>three</p>",
+  "<ul><li>a<li>b</ul><dl><dt>t<dd>d</dl><p>c</p>",
+  "<head><title>t</title></head><p>x</p><p>y</p>",
+  "<p>x</p></body><p>after</p></html><!--c--><p>z</p>",
+  "<svg><circle r=1></circle><p>out</p></svg><p>y</p>",
+  "<select><option>a<option>b</select><p>s</p>",
+  "<script>a()</script><textarea><p>t</textarea><style>p{}</style><p>u</p>",
+  "<p>&amp;&lt;&#x1D504;x</p>\r\n<p>crlf</p><!-- c --><p>w</p>",
+  "<p>a</p><plaintext><p>b</p>",
+  "<p></p><div></div><frameset><frame></frameset><p>f</p>",
+  "<p>a</p><table><tr><td>b</td></tr>c</table><p>d</p>",
+  "<p>a</p><template><p>t</p></template><p>b</p>",
+])("%j cut anywhere: the opening's nodes begin the whole body's", (html) => {
+  const whole = nodesAsText(parsedBody(html).childNodes);
+  for (let length = 0; length < html.length; length += 1) {
+    const opening = parsedOpening(html, length);
+    if (!opening) continue;
+    const nodes = nodesAsText(opening.childNodes);
+    expect(nodes, `${length}`).toEqual(whole.slice(0, nodes.length));
+  }
+  expect(parsedOpening(html, html.length)).toBeNull();
 });
