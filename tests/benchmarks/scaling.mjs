@@ -20,6 +20,7 @@ import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2
 import { archiveWorkspace } from "../e2e/seed.mjs";
 import { firstFrame, noteArea } from "./firstFrame.mjs";
 import { keyToPixel } from "./keyToPixel.mjs";
+import { showOpenNote } from "./openNote.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
 
@@ -151,14 +152,7 @@ async function typing(state) {
   const home = seed(state);
   const app = await startSession({ home: home.home });
   try {
-    // A whole save of the 50 MB workspace, its read included, takes longer than the driver's 30 s.
-    await app.setScriptTimeout(120000);
-    await app.navigate();
-    await app.waitFor(
-      "return document.querySelector('.editor-area')?.textContent.length > 0",
-      120000,
-    );
-    await sleep(1000);
+    await showOpenNote(app);
     const ours = await keyToPixel(app, ".editor-area", keys);
     // A few more keys with the watch running, then their save.
     const stall = await watchedStall(app, () => keyToPixel(app, ".editor-area", 5));

@@ -146,6 +146,45 @@ describe("two panels beside the note", () => {
     );
   });
 
+  // The columns take their row's height, not its stretch (the web view repaints a stretched column
+  // whole at each change inside it): the same height, the note section squeezed or not.
+  test("the sidebar, the centre column and the note section are as tall as the window beside both panels", async () => {
+    await app.click("button[title='Show imported PDF beside note']");
+    await pagesDrawn();
+    for (const width of [windowSize.width, 700]) {
+      await app.setWindowRect({ width, height: windowSize.height });
+      await waitUntil(
+        async () => Math.abs((await layout(app)).innerWidth - width) < 100,
+        10000,
+        `a window ${width} px wide`,
+      );
+      const { spans, height } = await app.run(`
+        const section = document.querySelector(".editor-area").closest("section");
+        const columns = [document.querySelector(".tessivar-left-panel"), section.parentElement, section];
+        const span = (element) => [element.getBoundingClientRect().top, element.getBoundingClientRect().bottom];
+        return { spans: columns.map(span), height: innerHeight };`);
+      assert.deepEqual(
+        spans,
+        [
+          [0, height],
+          [0, height],
+          [0, height],
+        ],
+        `${width} px wide`,
+      );
+    }
+    await app.setWindowRect(windowSize);
+    await waitUntil(
+      async () => (await layout(app)).innerWidth > 1300,
+      10000,
+      "the window restored",
+    );
+    await app.click("section button[title='Hide']");
+    await app.waitFor(
+      "return document.querySelector('button[title=\"Show imported PDF beside note\"]') !== null",
+    );
+  });
+
   test("a research panel dragged wide fits a window made narrow, its hide button in reach", async () => {
     const before = await layout(app);
     await drag(before.researchHandle, 2, 400);

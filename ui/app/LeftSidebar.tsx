@@ -1,9 +1,13 @@
 import type { ReactNode } from "react";
+import { rowHeight } from "../common/rowHeight";
 
 /** The sidebar: the product heading, a window drag region, above the sections given as children. */
 export function LeftSidebar({ children }: { children?: ReactNode }) {
   return (
-    <aside className="tessivar-left-panel flex w-[200px] shrink-0 flex-col border-r border-[var(--tv-border)] bg-[var(--tv-sidebar)]">
+    <aside
+      className="tessivar-left-panel flex w-[200px] shrink-0 flex-col border-r border-[var(--tv-border)] bg-[var(--tv-sidebar)]"
+      style={rowHeight}
+    >
       <div
         data-shell-drag-region="true"
         className="flex items-center border-b-2 border-[#c4c4c0] bg-[#fafaf9] px-[18px] py-3.5"

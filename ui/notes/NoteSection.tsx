@@ -1,6 +1,7 @@
 import { ChevronDown, PanelRightClose, PanelRightOpen } from "lucide-react";
 import type { CSSProperties, MouseEvent as ReactMouseEvent, ReactNode } from "react";
 import { openAddress } from "../common/openAddress";
+import { rowHeight } from "../common/rowHeight";
 import { routeEditorClick, routeEditorHover } from "./routing";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
@@ -48,7 +49,7 @@ export function NoteSection(props: NoteSectionProps) {
   const fontSize = notes.editorFontSize || 16;
 
   return (
-    <section className="flex min-h-0 min-w-0 flex-1 flex-col">
+    <section className="flex min-h-0 min-w-0 flex-1 flex-col" style={rowHeight}>
       <div className="tessivar-editor-header px-7 pt-5">
         <input
           className="mb-1 w-full border-none bg-transparent text-[22px] font-semibold leading-tight text-[#1a1a1a] outline-none placeholder:text-[#9a9a9a]"
