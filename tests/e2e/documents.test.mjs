@@ -275,23 +275,27 @@ describe("importing documents and reading a PDF beside the note", () => {
       (v) => v.listed[0]?.[0] === "steps.pdf" && v.drawn.length === 3,
       "three drawn pages",
     );
-    // Drawn by the processor, as PDF.js's own viewer draws, and on the canvas the page shows.
-    const pages = await app.run(`
-      return [...document.querySelectorAll("[data-page-slot] canvas")].map((canvas) => {
-        const context = canvas.getContext("2d");
-        const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
-        let dark = 0;
-        for (let at = 0; at < data.length; at += 4) if (data[at] < 128) dark += 1;
-        return [context.getContextAttributes().willReadFrequently, dark];
-      });`);
+    // Drawn by the processor, as PDF.js's own viewer draws, and on the canvas the page shows. A
+    // canvas counts as drawn once it has its size, which may come before its ink.
+    let pages = [];
+    await waitUntil(
+      async () => {
+        pages = await app.run(`
+          return [...document.querySelectorAll("[data-page-slot] canvas")].map((canvas) => {
+            const context = canvas.getContext("2d");
+            const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+            let dark = 0;
+            for (let at = 0; at < data.length; at += 4) if (data[at] < 128) dark += 1;
+            return [context.getContextAttributes().willReadFrequently, dark];
+          });`);
+        return pages.length === 3 && pages.every(([, dark]) => dark > 100);
+      },
+      10000,
+      () => `dark pixels per page: ${pages.map(([, dark]) => dark)}`,
+    );
     assert.deepEqual(
       pages.map(([processor]) => processor),
       [true, true, true],
-    );
-    const inked = pages.map(([, dark]) => dark);
-    assert.ok(
-      inked.every((dark) => dark > 100),
-      `dark pixels per page: ${inked}`,
     );
   });
 
