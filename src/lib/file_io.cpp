@@ -66,7 +66,8 @@ std::expected<std::size_t, std::string> read_full(int fd, std::span<char> buffer
   return filled;
 }
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path) {
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
+                                                        std::size_t spare) {
   auto file = open_file(path, O_RDONLY);
   if (!file) return std::unexpected(file.error());
   struct stat info {};
@@ -75,7 +76,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
   // Sized from the metadata, grown while the file keeps giving bytes.
   std::string bytes;
   std::size_t length = 0;
-  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1;
+  std::size_t capacity = static_cast<std::size_t>(info.st_size) + 1 + spare;
   std::string error;
   for (;;) {
     bytes.resize_and_overwrite(capacity, [&](char* data, std::size_t) {
@@ -88,7 +89,7 @@ std::expected<std::string, std::string> read_whole_file(const std::filesystem::p
       return length;
     });
     if (!error.empty()) return std::unexpected(error);
-    if (length < capacity) return bytes;
+    if (length + spare < capacity) return bytes;
     capacity *= 2;
   }
 }

@@ -41,7 +41,9 @@ FileResult write_all(int fd, std::string_view bytes);
 // Reads until the buffer is full or the file ends; returns the number of bytes read.
 std::expected<std::size_t, std::string> read_full(int fd, std::span<char> buffer);
 
-std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path);
+// The file's bytes, in a string whose capacity leaves at least `spare` bytes past its end.
+std::expected<std::string, std::string> read_whole_file(const std::filesystem::path& path,
+                                                        std::size_t spare = 0);
 
 // Up to `length` bytes of the file from `offset`: fewer where the file ends first, none from its
 // end on.

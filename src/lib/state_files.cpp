@@ -15,6 +15,7 @@
 #include "lib/json_reader.hpp"
 #include "lib/page_numbers.hpp"
 #include "lib/pretty_json.hpp"
+#include "lib/quick_servable_json.hpp"
 #include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
@@ -159,7 +160,7 @@ shell::Reply read_tessivar_state() {
     hold_loaded_state(absent);
     return absent;
   }
-  auto text = read_whole_file(*path);
+  auto text = read_whole_file(*path, quick_json_padding);
   if (!text) {
     const shell::Reply failed = std::unexpected(text.error());
     note_state_load(*path, false);
@@ -173,7 +174,7 @@ shell::Reply read_tessivar_state() {
     return shell::json_text_answer(
         stored.size(), [&](char* out) { return write_without_json_blanks(stored, out); });
   });
-  if (const auto outline = servable_json_outline(*text)) {
+  if (const auto outline = quick_servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
     auto made = answer.get();
     hold_loaded_text(std::move(*text));
