@@ -21,10 +21,12 @@ const saveDelayMs = 450;
 const now = () => performance.timeOrigin + performance.now();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// Ten notes, the open one a paragraph of `megabytes` of text.
+// Ten notes, the open one `megabytes` of text in paragraphs of about 1 KiB, as a long note has
+// them (the web view lays out one paragraph of tens of megabytes for a minute or more).
 function workspace(megabytes) {
   const sentence = "Rule 62019CJ0311 applies to “all” cases – § 12. ";
-  const body = `<p>${sentence.repeat(Math.ceil((megabytes * 1024 * 1024) / sentence.length))}</p>`;
+  const long = `<p>${sentence.repeat(20)}</p>`;
+  const body = long.repeat(Math.ceil((megabytes * 1024 * 1024) / long.length));
   const paragraph = `<p>${sentence}</p>`;
   const state = oneNoteWorkspace({ title: `${megabytes} MB`, bodyHtml: body + "<p>end</p>" });
   for (let i = 2; i <= 10; ++i)
