@@ -85,7 +85,9 @@ int start(const StartupOptions& options) {
   if (!context) return startup_failure_status;
   read_tessivar_state_ahead();
 
-  if (auto ran = builder.run(std::move(*context), options.run); !ran) {
+  const auto ran = builder.run(std::move(*context), options.run);
+  end_state_reads();
+  if (!ran) {
     std::fprintf(stderr, "error while running the application: %s\n", ran.error().c_str());
     return startup_failure_status;
   }

@@ -229,6 +229,13 @@ void read_tessivar_state_ahead() {
   ahead.answer = std::move(answer);
 }
 
+void end_state_reads() {
+  (void)take_state_read_ahead();
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  held.forget();
+}
+
 shell::Reply get_tessivar_state() {
   if (auto ahead = take_state_read_ahead(); ahead.valid()) {
     auto read = ahead.get();

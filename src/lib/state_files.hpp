@@ -21,6 +21,11 @@ shell::Reply get_tessivar_state();
 // once the window and the page have loaded, takes the answer read meanwhile. Later calls read the
 // file again.
 void read_tessivar_state_ahead();
+
+// Waits for the reads of the state still running on threads of their own and drops what they
+// read; called before the process ends, whose static objects they use.
+void end_state_reads();
+
 // Keeps a state file the interface cannot load aside before replacing it.
 shell::Reply save_tessivar_state(const nlohmann::json& state);
 
