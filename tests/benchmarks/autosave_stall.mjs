@@ -14,11 +14,10 @@ import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
 import { loopStall } from "./mainLoopStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
+import { saveDelayMs, typedSave } from "./typedSave.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
 const sizes = process.argv.slice(3).map(Number);
-const saveDelayMs = 450;
-const now = () => performance.timeOrigin + performance.now();
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // Ten notes, the open one `megabytes` of text in paragraphs of about 1 KiB, as a long note has
@@ -68,12 +67,7 @@ async function measure(megabytes) {
     // The first save of a run builds on the state answered at load; the rounds after it are the
     // typing.
     for (let round = -1; round < rounds; ++round) {
-      // Every save renames a new file into place.
-      const before = statSync(file).ino;
-      const key = now();
-      await app.type(".editor-area", "x");
-      while (statSync(file, { throwIfNoEntry: false })?.ino === before) await sleep(1);
-      const stored = now();
+      const { key, stored, ms } = await typedSave(app, ".editor-area", file);
       await sleep(300);
       const gaps = await app.run("return __gaps.splice(0)");
       const within = (from, to) =>
@@ -85,7 +79,7 @@ async function measure(megabytes) {
       const monotonic = (epoch) => epoch - performance.timeOrigin + monotonicOffset;
       results.push({
         round,
-        ms: stored - key - saveDelayMs,
+        ms,
         raw: rawWriteMs(readFileSync(file), join(dirname(file), "raw-write.json")),
         pageSave: within(savedFrom, stored),
         pageKey: within(key, savedFrom),

@@ -4,8 +4,9 @@
 //     the window's pixels, beside the bare web-view window showing the same body;
 //   key to pixel: a key sent through X to the first changed pixels of the editor, beside the same
 //     body in a bare editable element in the same window;
-//   save round trip: the workspace handed to the shell's save, beside a raw write, fsync and
-//     rename of the same bytes;
+//   save round trip: the application's save of a typed character, from the key to the state file
+//     replaced less the pause before a save, beside a raw write, fsync and rename of the bytes it
+//     stored, in the same folder;
 //   longest page stall: the longest the page's thread was held during a few keystrokes and their
 //     save, beside the same keys typed into the bare editable, and 1.5 s with no keys at all;
 //   PSS after typing: the whole process tree (the WebDriver process included, about 10 MiB).
@@ -13,9 +14,9 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
 // with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
 // `scaling.mjs 3 10 10,000`, for example, runs the 10- and the 10,000-note case three times.
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
+import { dirname, join } from "node:path";
 import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
 import { archiveWorkspace } from "../e2e/seed.mjs";
 import { firstFrame, noteArea } from "./firstFrame.mjs";
@@ -23,6 +24,7 @@ import { keyToPixel } from "./keyToPixel.mjs";
 import { showOpenNote } from "./openNote.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
+import { typedSave } from "./typedSave.mjs";
 
 const args = process.argv.slice(2);
 // The run count is the first word when it is a number; the cases follow.
@@ -157,11 +159,16 @@ async function typing(state) {
     // A few more keys with the watch running, then their save.
     const stall = await watchedStall(app, () => keyToPixel(app, ".editor-area", 5));
     const pss = pssKiB(app.driverPid);
-    const saveMs =
-      await app.run(`const stored = await __SHELL_BRIDGE__.invoke('get_tessivar_state');
-      const start = performance.now();
-      await __SHELL_BRIDGE__.invoke('save_tessivar_state', { state: stored });
-      return performance.now() - start;`);
+    const saves = [];
+    const file = stateFileOf(home.home);
+    for (let save = 0; save < 3; save += 1) {
+      saves.push({
+        ms: (await typedSave(app, ".editor-area", file)).ms,
+        raw: rawWriteMs(readFileSync(file), join(dirname(file), "raw-write.json")),
+      });
+    }
+    const saveMs = median(saves.map((save) => save.ms));
+    const raw = median(saves.map((save) => save.raw));
     await app.run(`const bare = document.createElement("div");
        bare.id = "bare";
        bare.contentEditable = "true";
@@ -172,19 +179,11 @@ async function typing(state) {
     const floor = await keyToPixel(app, "#bare", keys);
     const bareStall = await watchedStall(app, () => keyToPixel(app, "#bare", 5));
     const idleStall = await watchedStall(app, () => sleep(0));
-    return { ours, floor, stall, bareStall, idleStall, pss, saveMs };
+    return { ours, floor, stall, bareStall, idleStall, pss, saveMs, raw };
   } finally {
     await app.close();
     home.remove();
   }
-}
-
-function rawWrite(state) {
-  const folder = join(tmpdir(), `tessivar-raw-${process.pid}`);
-  mkdirSync(folder, { recursive: true });
-  const ms = rawWriteMs(Buffer.from(JSON.stringify(state, null, 2)), join(folder, "state.json"));
-  rmSync(folder, { recursive: true, force: true });
-  return ms;
 }
 
 const mib = (kiB) => `${(kiB / 1024).toFixed(0)} MiB`;
@@ -202,9 +201,8 @@ for (const { name, state: make } of cases.filter(
   const state = make();
   const start = await startUp(state);
   const typed = await typing(state);
-  const raw = median(Array.from({ length: 3 }, () => rawWrite(state)));
   console.log(
     `| ${name} | ${cell(start.ours, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
-      `${cell(typed.saveMs, raw)} | ${typed.stall.toFixed(0)} ms (${typed.bareStall.toFixed(0)}; ${typed.idleStall.toFixed(0)}) | ${mib(typed.pss)} |`,
+      `${cell(typed.saveMs, typed.raw)} | ${typed.stall.toFixed(0)} ms (${typed.bareStall.toFixed(0)}; ${typed.idleStall.toFixed(0)}) | ${mib(typed.pss)} |`,
   );
 }
