@@ -6,11 +6,12 @@ const statOf = (pid) => {
   return stat.slice(stat.lastIndexOf(")") + 2).split(" ");
 };
 
+const processIds = () => readdirSync("/proc").filter((entry) => /^\d+$/.test(entry));
+
 /** The process and everything it started that is still there. */
 export function processTree(pid) {
   const parents = new Map();
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
+  for (const entry of processIds()) {
     try {
       parents.set(Number(entry), Number(statOf(entry)[1]));
     } catch {
@@ -33,4 +34,21 @@ export function isRunning(pid) {
   } catch {
     return false;
   }
+}
+
+/**
+ * The processes whose environment names `home` as HOME: those a test started in it, also once
+ * they outlive their parent and leave its tree.
+ */
+export function processesOfHome(home) {
+  const entry = `HOME=${home}`;
+  return processIds()
+    .filter((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/environ`, "latin1").split("\0").includes(entry);
+      } catch {
+        return false;
+      }
+    })
+    .map(Number);
 }

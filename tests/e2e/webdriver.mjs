@@ -4,7 +4,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { isRunning, processTree } from "./processes.mjs";
+import { isRunning, processesOfHome, processTree } from "./processes.mjs";
 
 /** The build under test: this checkout's, or another one's given by TESSIVAR_BUILD. */
 export const buildDir = resolve(
@@ -266,7 +266,10 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       execFileSync("xdotool", ["mouseup", "1"]);
     },
     async close() {
-      const started = processTree(driver.pid).filter((pid) => pid !== driver.pid);
+      // Once the application has quit, its web processes are no longer in the driver's tree.
+      const started = [
+        ...new Set([...processTree(driver.pid), ...processesOfHome(home.home)]),
+      ].filter((pid) => pid !== driver.pid);
       try {
         await request("DELETE", session);
       } catch {
