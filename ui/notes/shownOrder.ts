@@ -1,0 +1,60 @@
+// Puts a parent's children into a wanted order with as few moves as it takes. Each moved child
+// leaves the document and comes back, so the web view styles and lays out its whole subtree again:
+// the children already in order among themselves (the longest such run) stay where they are.
+
+/** The indices of a longest strictly increasing run of `values`, in order. */
+function longestIncreasing(values: readonly number[]): number[] {
+  // tails[k]: the index of the smallest value ending a run of length k + 1.
+  const tails: number[] = [];
+  const previous: number[] = [];
+  values.forEach((value, index) => {
+    let low = 0;
+    let high = tails.length;
+    while (low < high) {
+      const middle = (low + high) >>> 1;
+      if (values[tails[middle]] < value) low = middle + 1;
+      else high = middle;
+    }
+    previous[index] = low > 0 ? tails[low - 1] : -1;
+    tails[low] = index;
+  });
+  const run: number[] = [];
+  for (let at = tails.at(-1) ?? -1; at >= 0; at = previous[at]) run.push(at);
+  return run.reverse();
+}
+
+/**
+ * The children of `wanted` that keep their place: a longest run already in order, which holds the
+ * child at `pinned` (when not -1) so that it never leaves the document.
+ */
+function keptChildren(positions: readonly number[], pinned: number): Set<number> {
+  const indices = positions.map((_, index) => index);
+  if (pinned < 0) return new Set(longestIncreasing(positions).map((at) => indices[at]));
+  const around = (side: (index: number) => boolean) => {
+    const part = indices.filter(side);
+    return longestIncreasing(part.map((index) => positions[index])).map((at) => part[at]);
+  };
+  const pin = positions[pinned];
+  return new Set([
+    ...around((index) => index < pinned && positions[index] < pin),
+    pinned,
+    ...around((index) => index > pinned && positions[index] > pin),
+  ]);
+}
+
+/**
+ * Orders the children of `parent`, all of which are in `wanted`, as `wanted` lists them, moving
+ * only those out of order. The child that holds the focus stays in place: one that left the
+ * document would lose it.
+ */
+export function putInOrder(parent: Element, wanted: readonly Element[]): void {
+  const now = new Map<Element, number>();
+  Array.from(parent.children, (child, position) => now.set(child, position));
+  const positions = wanted.map((child) => now.get(child) ?? -1);
+  if (positions.every((position, index) => position === index)) return;
+  const focused = document.activeElement;
+  const pinned = wanted.findIndex((child) => child.contains(focused));
+  const kept = keptChildren(positions, pinned);
+  for (let index = wanted.length - 1; index >= 0; index -= 1)
+    if (!kept.has(index)) parent.insertBefore(wanted[index], wanted[index + 1] ?? null);
+}
