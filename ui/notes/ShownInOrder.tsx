@@ -21,12 +21,15 @@ const byKey = (a: ShownItem, b: ShownItem) => (a.key < b.key ? -1 : a.key > b.ke
 export function ShownInOrder({ items }: { items: readonly ShownItem[] }) {
   const elements = useRef(new Map<string, Element>());
   const refs = useRef(new Map<string, ItemRef>());
+  const added = useRef(new Set<Element>());
   const refOf = useCallback((key: string) => {
     let ref = refs.current.get(key);
     if (ref === undefined) {
       ref = (element) => {
-        if (element !== null) elements.current.set(key, element);
-        else {
+        if (element !== null) {
+          elements.current.set(key, element);
+          added.current.add(element);
+        } else {
           elements.current.delete(key);
           refs.current.delete(key);
         }
@@ -40,7 +43,8 @@ export function ShownInOrder({ items }: { items: readonly ShownItem[] }) {
   useLayoutEffect(() => {
     const wanted = items.flatMap(({ key }) => elements.current.get(key) ?? []);
     const parent = wanted[0]?.parentElement;
-    if (parent) putInOrder(parent, wanted);
+    if (parent) putInOrder(parent, wanted, added.current);
+    added.current.clear();
   }, [items]);
 
   return (

@@ -24,37 +24,44 @@ function longestIncreasing(values: readonly number[]): number[] {
 }
 
 /**
- * The children of `wanted` that keep their place: a longest run already in order, which holds the
- * child at `pinned` (when not -1) so that it never leaves the document.
+ * The children of `wanted` that keep their place: a longest run already in order among those at
+ * `settled`, which holds the child at `pinned` (when not -1) so that it never leaves the document.
  */
-function keptChildren(positions: readonly number[], pinned: number): Set<number> {
-  const indices = positions.map((_, index) => index);
-  if (pinned < 0) return new Set(longestIncreasing(positions).map((at) => indices[at]));
-  const around = (side: (index: number) => boolean) => {
-    const part = indices.filter(side);
-    return longestIncreasing(part.map((index) => positions[index])).map((at) => part[at]);
-  };
+function keptChildren(
+  positions: readonly number[],
+  settled: number[],
+  pinned: number,
+): Set<number> {
+  const longestOf = (part: number[]) =>
+    longestIncreasing(part.map((index) => positions[index])).map((at) => part[at]);
+  if (pinned < 0) return new Set(longestOf(settled));
   const pin = positions[pinned];
   return new Set([
-    ...around((index) => index < pinned && positions[index] < pin),
+    ...longestOf(settled.filter((index) => index < pinned && positions[index] < pin)),
     pinned,
-    ...around((index) => index > pinned && positions[index] > pin),
+    ...longestOf(settled.filter((index) => index > pinned && positions[index] > pin)),
   ]);
 }
 
 /**
  * Orders the children of `parent`, all of which are in `wanted`, as `wanted` lists them, moving
- * only those out of order. The child that holds the focus stays in place: one that left the
- * document would lose it.
+ * only those out of order. The children in `added` came in during this task, before the web view
+ * styled them, so moving them costs nothing: they are placed round the others. The child that
+ * holds the focus stays in place: one that left the document would lose it.
  */
-export function putInOrder(parent: Element, wanted: readonly Element[]): void {
+export function putInOrder(
+  parent: Element,
+  wanted: readonly Element[],
+  added: ReadonlySet<Element> = new Set(),
+): void {
   const now = new Map<Element, number>();
   Array.from(parent.children, (child, position) => now.set(child, position));
   const positions = wanted.map((child) => now.get(child) ?? -1);
   if (positions.every((position, index) => position === index)) return;
+  const settled = wanted.flatMap((child, index) => (added.has(child) ? [] : [index]));
   const focused = document.activeElement;
   const pinned = wanted.findIndex((child) => child.contains(focused));
-  const kept = keptChildren(positions, pinned);
+  const kept = keptChildren(positions, settled, pinned);
   for (let index = wanted.length - 1; index >= 0; index -= 1)
     if (!kept.has(index)) parent.insertBefore(wanted[index], wanted[index + 1] ?? null);
 }

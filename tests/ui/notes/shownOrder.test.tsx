@@ -42,6 +42,14 @@ describe("putting children in order", () => {
     expect(moved).toEqual(moves);
   });
 
+  test("children added in this task move, not those there before them", () => {
+    // React puts a new entry by its key; its place in the shown order can tie with an old one's.
+    const { parent, moved, children, order } = parentOf("cab");
+    putInOrder(parent, children("cba"), new Set(children("a")));
+    expect(order()).toBe("cba");
+    expect(moved).toEqual(["a"]);
+  });
+
   test("the child holding the focus stays, and the others move round it", () => {
     const { parent, moved, children, order } = parentOf("abcdef");
     const button = parent.querySelector("#e")!.appendChild(document.createElement("button"));
@@ -95,6 +103,9 @@ test("React's children follow the shown order through moves, additions and remov
     expect(shown()).toEqual(keys);
   }
   expect(host.querySelectorAll("p")[2]).toBe(entryOfN1);
+  // React puts the new n2 before n3, its neighbour by key: n2 moves into place, not n3.
+  expect((await removed(["n9", "n3", "n2"])).sort()).toEqual(["gap-2", "n0", "n1"]);
+  expect(shown()).toEqual(["n9", "n3", "n2"]);
   takenOut.disconnect();
   await act(async () => root.unmount());
 });
