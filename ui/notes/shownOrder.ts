@@ -52,7 +52,7 @@ function keptChildren(
 export function putInOrder(
   parent: Element,
   wanted: readonly Element[],
-  added: ReadonlySet<Element> = new Set(),
+  added: ReadonlySet<Element>,
 ): void {
   const now = new Map<Element, number>();
   Array.from(parent.children, (child, position) => now.set(child, position));

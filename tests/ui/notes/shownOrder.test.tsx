@@ -37,7 +37,7 @@ describe("putting children in order", () => {
     ["one out, one back", "abcdef", "bcdaef", ["a"]],
   ])("%s moves only the children out of order", (_, from, to, moves) => {
     const { parent, moved, children, order } = parentOf(from);
-    putInOrder(parent, children(to));
+    putInOrder(parent, children(to), new Set());
     expect(order()).toBe(to);
     expect(moved).toEqual(moves);
   });
@@ -54,7 +54,7 @@ describe("putting children in order", () => {
     const { parent, moved, children, order } = parentOf("abcdef");
     const button = parent.querySelector("#e")!.appendChild(document.createElement("button"));
     button.focus();
-    putInOrder(parent, children("eabcdf"));
+    putInOrder(parent, children("eabcdf"), new Set());
     expect(order()).toBe("eabcdf");
     expect(moved).toEqual(["d", "c", "b", "a"]);
     expect(document.activeElement).toBe(button);
