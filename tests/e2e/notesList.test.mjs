@@ -32,6 +32,29 @@ const drawn = (app) =>
 const titleField = 'input[placeholder="Note title"]';
 const shownTitle = (app) => app.run(`return document.querySelector('${titleField}').value`);
 
+/** Opens the note at `row` of the list scrolled to its top, then puts the caret in its body. */
+async function openFromTop(app, row) {
+  await app.run(`document.querySelector(arguments[0]).scrollTop = 0; return null;`, list);
+  await sleep(200);
+  const { titles } = await drawn(app);
+  await app.pressAndRelease(`${list} > div:nth-of-type(${row + 1}) button`);
+  const opened = titles[row];
+  await app.waitFor(
+    `return document.querySelector('${titleField}').value === ${JSON.stringify(opened)}`,
+  );
+  await app.pressAndRelease(".editor-area p");
+  await app.waitFor("return document.activeElement?.classList.contains('editor-area')");
+  return { titles, opened };
+}
+
+/** Waits until the list's first entry is that of `title`, and the frame after. */
+async function atTop(app, title) {
+  await app.waitFor(
+    `return document.querySelector(${JSON.stringify(list)}).querySelector(":scope > div span").textContent === ${JSON.stringify(title)}`,
+  );
+  await sleep(200);
+}
+
 describe("a list of 10,000 notes in the real window", () => {
   let home;
   let app;
@@ -134,5 +157,46 @@ describe("a list of 10,000 notes in the real window", () => {
     const stored = readStoredState(home.home);
     assert.ok(!stored.notes.some((note) => note.title === below));
     assert.ok(stored.notes.some((note) => note.title === `${picked} renamed`));
+  });
+
+  test("the first key into a note opened from the list moves its entry alone to the top", async () => {
+    const { titles, opened } = await openFromTop(app, 5);
+    // Scrolled a little, and every entry taken out of the document from here on recorded.
+    await app.run(
+      `const list = document.querySelector(arguments[0]);
+      list.scrollTop = 20;
+      window.__leaving = [];
+      new MutationObserver((records) => records.forEach((record) =>
+        record.removedNodes.forEach((node) => __leaving.push(node.querySelector("span").textContent)),
+      )).observe(list, { childList: true });
+      return null;`,
+      list,
+    );
+    await sleep(200);
+    app.typeKeys("k");
+    await atTop(app, opened);
+    const moved = await drawn(app);
+    assert.deepEqual(
+      moved.titles.slice(0, 12),
+      [opened, ...titles.filter((title) => title !== opened)].slice(0, 12),
+    );
+    assert.deepEqual(await app.run("return __leaving"), [opened]);
+    assert.equal(moved.scrollTop, 20);
+    assert.ok(await app.run("return document.activeElement?.classList.contains('editor-area')"));
+  });
+
+  test("a press on the open note's entry while the body has focus keeps the focus in it as it moves to the top", async () => {
+    const { opened } = await openFromTop(app, 3);
+    // Leaving the body stamps the note, which goes to the top between the press and the release.
+    await app.pressAndRelease(`${list} > div:nth-of-type(4) button`, { holdMs: 150 });
+    await atTop(app, opened);
+    assert.equal(await shownTitle(app), opened);
+    assert.equal(
+      await app.run(
+        `return document.activeElement?.closest(arguments[0] + " > div")?.querySelector("span").textContent`,
+        list,
+      ),
+      opened,
+    );
   });
 });

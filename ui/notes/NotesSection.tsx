@@ -12,10 +12,12 @@ import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
+import { ShownInOrder, type ItemRef, type ShownItem } from "./ShownInOrder";
 import { useVisibleRows } from "./useVisibleRows";
 
 interface NoteEntryProps {
   note: Note;
+  entryRef: ItemRef;
   current: boolean;
   selectNote: NotesView["selectNote"];
   openNoteMenu: NotesView["openNoteMenu"];
@@ -27,6 +29,7 @@ interface NoteEntryProps {
 /** Drawn again only when its note changes, so a keystroke redraws one entry. */
 const NoteEntry = memo(function NoteEntry({
   note,
+  entryRef,
   current,
   selectNote,
   openNoteMenu,
@@ -35,6 +38,7 @@ const NoteEntry = memo(function NoteEntry({
 }: NoteEntryProps) {
   return (
     <div
+      ref={entryRef}
       onFocus={() => onFocusWithin(note.id)}
       className={mergeClasses(
         "flex items-start gap-1 rounded-lg pl-2.5 pr-1 py-1.5 transition-colors",
@@ -69,8 +73,8 @@ const NoteEntry = memo(function NoteEntry({
 const listHeightGuess = () => window.innerHeight * 0.35;
 
 /** Stands for entries not drawn; not a `div`, so it is never taken for an entry. */
-function Spacer({ height }: { height: number }) {
-  return <span aria-hidden="true" style={{ display: "block", height }} />;
+function Spacer({ height, spacerRef }: { height: number; spacerRef: ItemRef }) {
+  return <span ref={spacerRef} aria-hidden="true" style={{ display: "block", height }} />;
 }
 
 /**
@@ -109,6 +113,29 @@ export function NotesSection({ notes }: { notes: NotesView }) {
     },
     [selectNote],
   );
+  const { openNoteMenu } = notes;
+  const items = rows.items.map((item): ShownItem => {
+    if (!("row" in item)) {
+      const key = `gap-${item.first}`;
+      return { key, draw: (ref) => <Spacer spacerRef={ref} height={item.height} /> };
+    }
+    const note = sortedNotes[item.row];
+    const key = typeof note.id === "string" ? note.id : `unnamed-${item.row}`;
+    return {
+      key,
+      draw: (ref) => (
+        <NoteEntry
+          entryRef={ref}
+          note={note}
+          current={note.id === currentId}
+          selectNote={selectNote}
+          openNoteMenu={openNoteMenu}
+          onPress={onPress}
+          onFocusWithin={setFocusedId}
+        />
+      ),
+    };
+  });
   return (
     <div className="mt-2 px-3">
       <div className="mb-2 flex items-center justify-between px-1.5">
@@ -130,21 +157,7 @@ export function NotesSection({ notes }: { notes: NotesView }) {
         onBlur={focusLeft}
         className="max-h-[35vh] space-y-0.5 overflow-y-auto"
       >
-        {rows.items.map((item) => {
-          if (!("row" in item)) return <Spacer key={`gap-${item.first}`} height={item.height} />;
-          const note = sortedNotes[item.row];
-          return (
-            <NoteEntry
-              key={typeof note.id === "string" ? note.id : `unnamed-${item.row}`}
-              note={note}
-              current={note.id === currentId}
-              selectNote={selectNote}
-              openNoteMenu={notes.openNoteMenu}
-              onPress={onPress}
-              onFocusWithin={setFocusedId}
-            />
-          );
-        })}
+        <ShownInOrder items={items} />
       </div>
     </div>
   );
