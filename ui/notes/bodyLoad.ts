@@ -11,10 +11,10 @@ import { appendFromTail, prepareBody, setBodyTail } from "./serialise";
 // The first screen: nodes until this much text, and no more than this many nodes.
 const firstScreenText = 20_000;
 const firstScreenNodes = 400;
-// The stretches parsed at once, in characters: the first screen's, and each after it, a few
-// milliseconds' parse.
+// The stretches parsed at once, in characters: the first screen's, and each after it, about 5 ms
+// of the web view's parse.
 const firstStretch = 1 << 16;
-const laterStretch = 1 << 19;
+const laterStretch = 1 << 18;
 // Each piece takes as many nodes as fit this time, from what the last piece took.
 const pieceMs = 4;
 // Each layout also walks all of the editor's children, each for about a hundredth of what laying
