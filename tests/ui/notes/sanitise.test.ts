@@ -108,6 +108,8 @@ test.each([
   "<p>&amp;&lt;&#x1D504;x</p>\r\n<p>crlf</p><!-- c --><p>w</p><p>&amp<p>v</p>",
   "<p>a</p><plaintext><p>b</p>",
   "<p></p><div></div><frameset><frame></frameset><p>f</p>",
+  "<title>t</title><p> </p><p></p><div></div><frameset><frame></frameset><p>f</p>",
+  "<p>a</p><p></p><div></div><frameset><frame></frameset><p>f</p>",
   "<p>a</p><div><form><p>b</p></div><p>m</p><form><p>c</p></form><p>d</p>",
   "<!doctype html><p>a<table><tr><td>b</td></tr></table><p>c</p>",
   "<p>a</p><table><tr><td>b<p>c</p></td></tr>c<p>d</p></table><p>e</p>",
