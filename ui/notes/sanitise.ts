@@ -32,6 +32,27 @@ export function parsedBody(html: string): HTMLElement {
   return parsed.body;
 }
 
+// Markup from which on the parser may put a node before one it has ended (a table's foster
+// parenting) or hold nodes apart (a template); and markup that replaces the body wherever it comes
+// (a frame set after nothing but empty elements).
+const reordering = /<(table|template)/i;
+const replacing = /<frameset/i;
+
+/**
+ * The first nodes of `parsedBody(html)`, parsed from its first `length` characters alone: every
+ * node of that parse but the last, which may be cut short. The parser only ever appends after the
+ * nodes it has ended, except for the markup above; null where that comes, or when the body is no
+ * longer than the opening.
+ */
+function parsedOpening(html: string, length: number): HTMLElement | null {
+  if (html.length <= length) return null;
+  const opening = html.slice(0, length);
+  if (reordering.test(opening) || replacing.test(html)) return null;
+  const parsed = parsedBody(opening);
+  parsed.lastChild?.remove();
+  return parsed;
+}
+
 // Markup after which a stretch parsed alone could come out otherwise: an open form makes the
 // parser drop the forms that follow it, and a document type ends quirks mode.
 const farReaching = /<(?:form|!doctype)/i;
@@ -91,12 +112,21 @@ function parsedStretch(html: string, start: number, end: number, after = ""): HT
  * its own; null once all are parsed. A stretch ends just before a paragraph or division that its
  * parse shows the parser meets outside every element, so the nodes come out as in the whole
  * parse; the first ends only after text, so that a frame set later is ignored as in the whole
- * parse. Where no such end is found soon (or the markup above comes), the rest is one stretch.
+ * parse. Where no such end is found soon (or the markup above comes), the rest is one stretch;
+ * for the first, the nodes of the body's opening parsed alone come first, where that holds some.
  */
 export function bodyStretches(html: string): (length: number) => HTMLElement | null {
   let from: number | null = 0;
+  // The nodes taken from the opening, which the whole body's parse then goes without.
+  let openingNodes = 0;
   return (length) => {
     if (from === null) return null;
+    if (openingNodes > 0) {
+      from = null;
+      const whole = parsedBody(html);
+      for (let at = 0; at < openingNodes; at += 1) whole.firstChild?.remove();
+      return whole;
+    }
     const start = from;
     let after = start + Math.max(length, 1);
     for (let tried = 0; tried < endsTried; tried += 1) {
@@ -111,6 +141,11 @@ export function bodyStretches(html: string): (length: number) => HTMLElement | n
         return parsed;
       }
       after = end + endsApart;
+    }
+    const opening = start === 0 ? parsedOpening(html, length) : null;
+    if (opening?.hasChildNodes()) {
+      openingNodes = opening.childNodes.length;
+      return opening;
     }
     from = null;
     return parsedStretch(html, start, html.length);

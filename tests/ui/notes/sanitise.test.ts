@@ -123,6 +123,18 @@ test.each([
   }
 });
 
+test("a body whose bold runs on unclosed gives its opening's nodes first, then the rest", () => {
+  const html =
+    "<p><b>bold</p>" + Array.from({ length: 400 }, (_, at) => `<p>Paragraph ${at}</p>`).join("");
+  const next = bodyStretches(html);
+  const opening = next(1000)!;
+  expect(opening.childNodes.length).toBeGreaterThan(10);
+  expect(opening.childNodes.length).toBeLessThan(100);
+  const rest = next(1000)!;
+  expect(opening.childNodes.length + rest.childNodes.length).toBe(401);
+  expect(next(1000)).toBeNull();
+});
+
 test("a body of paragraphs is parsed in stretches of about the length asked for", () => {
   const html = Array.from({ length: 400 }, (_, at) => `<p>Paragraph ${at}</p>`).join("");
   const next = bodyStretches(html);
