@@ -217,6 +217,35 @@ describe("workspace in the real window", () => {
     }
   });
 
+  // A large body is parsed a stretch at a time; the editor ends up with the nodes the web view
+  // makes of it parsed whole, markup that a cut would change included.
+  test("a large body of misnested and unclosed markup enters as the whole body's parse", async () => {
+    const block =
+      "<p>a<b>bold</p><p>carried</b> on</p><p>and on</p><div><p>in</p><p>a wrapper</p></div>" +
+      "<ul><li><p>one</p><li>two</ul><table><tr><td>cell</td></tr>out<p>fostered</p></table>" +
+      `<div>${"<p>Paragraph of the judgment in a division.</p>".repeat(8)}</div><p>open<p>next`;
+    const bodyHtml = block.repeat(3000) + "<p>last words</p>";
+    const home = seededHome(oneNoteWorkspace({ title: "Tangled", bodyHtml }));
+    const app = await openApp(home.home);
+    try {
+      await app.waitFor(
+        "return document.querySelector('.editor-area')?.lastElementChild?.textContent === 'last words'",
+        60000,
+      );
+      assert.equal(
+        await app.run(
+          `const whole = new DOMParser().parseFromString(arguments[0], "text/html").body;
+           return document.querySelector('.editor-area').innerHTML === whole.innerHTML;`,
+          bodyHtml,
+        ),
+        true,
+      );
+    } finally {
+      await app.close();
+      home.remove();
+    }
+  });
+
   // The page sends only what changed since its last save; the store must still write exactly what
   // it writes for the whole state.
   test("a large workspace's saves store exactly the bytes of the whole state", async () => {

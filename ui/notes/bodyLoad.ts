@@ -1,19 +1,20 @@
-// A note's body enters the editor in pieces: what the first screen shows at once, parsed from the
-// body's opening alone where that holds it, the rest in short turns, each piece sanitised and laid
-// out before the next; the whole body is parsed once the first screen is drawn. The web view lays out a body of
-// many megabytes in one piece for seconds on end; in pieces the window draws and takes input
-// meanwhile. Until the last piece is in, the nodes still out are the end of the body that saves
-// write.
+// A note's body enters the editor in pieces: what the first screen shows at once, the rest in
+// short turns, each piece parsed a stretch at a time, sanitised and laid out before the next. The
+// web view parses and lays out a body of many megabytes in one piece for seconds on end; in pieces
+// the window draws and takes input meanwhile. Until the last piece is in, the nodes still out are
+// the end of the body that saves write.
 import { createPacer, type Pacer } from "../workspace/pacer";
 import { markSelectedImage } from "./images";
-import { parsedBody, parsedOpening, sanitisedNodes } from "./sanitise";
+import { bodyStretches, sanitisedNodes } from "./sanitise";
 import { appendFromTail, prepareBody, setBodyTail } from "./serialise";
 
 // The first screen: nodes until this much text, and no more than this many nodes.
 const firstScreenText = 20_000;
 const firstScreenNodes = 400;
-// The openings parsed for it, in characters, before the body is parsed whole.
-const openingLengths = [1 << 16, 1 << 20];
+// The stretches parsed at once, in characters: the first screen's, and each after it, about 5 ms
+// of the web view's parse.
+const firstStretch = 1 << 16;
+const laterStretch = 1 << 18;
 // Each piece takes as many nodes as fit this time, from what the last piece took.
 const pieceMs = 4;
 // Each layout also walks all of the editor's children, each for about a hundredth of what laying
@@ -26,10 +27,10 @@ const batch = 500;
 
 interface Loading {
   editor: HTMLElement;
-  /** Holds the body's nodes not yet sanitised, as parsed. */
+  /** Parses the body's next stretch; null once the body is all parsed. */
+  stretches: ((length: number) => HTMLElement | null) | null;
+  /** Holds the parsed nodes not yet sanitised, of the last stretch parsed. */
   source: HTMLElement;
-  /** The body while only its opening is parsed, and how many of its nodes are taken from that. */
-  unparsed: { html: string; taken: number } | null;
   /** Sanitised nodes; those from `entered` on are not yet in the editor. */
   clean: Node[];
   entered: number;
@@ -37,51 +38,47 @@ interface Loading {
 
 let loading: Loading | null = null;
 
-function firstScreen(source: HTMLElement): number {
-  let text = 0;
-  let count = 0;
-  for (let node = source.firstChild; node; node = node.nextSibling) {
-    if (count === firstScreenNodes || text >= firstScreenText) break;
-    text += node.textContent?.length ?? 0;
-    count += 1;
+// The next stretch in `source`, once all of the one before is taken; false when none is left.
+function parseMore(state: Loading, length: number): boolean {
+  const next = state.stretches?.(length) ?? null;
+  if (!next) {
+    state.stretches = null;
+    return false;
   }
-  return count;
+  state.source = next;
+  return true;
 }
 
-// The body parsed whole, without the nodes already taken from its opening.
-function parseWhole(state: Loading): void {
-  if (!state.unparsed) return;
-  const { html, taken } = state.unparsed;
-  state.unparsed = null;
-  state.source = parsedBody(html);
-  for (let at = 0; at < taken; at += 1) state.source.firstChild?.remove();
-}
-
-// The body's first nodes, from the shortest opening that holds more than the first screen; null
-// when none does.
-function openingOf(html: string): HTMLElement | null {
-  for (const length of openingLengths) {
-    const opening = parsedOpening(html, length);
-    if (!opening) return null;
-    if (firstScreen(opening) < opening.childNodes.length) return opening;
+// Up to `count` parsed nodes not yet sanitised, in order, and no more once they hold `text`
+// characters; stretches are parsed as they are needed.
+function parsedNext(state: Loading, count: number, text = Infinity): Node[] {
+  const taken: Node[] = [];
+  let held = 0;
+  let node = state.source.firstChild;
+  while (taken.length < count && held < text) {
+    if (!node) {
+      if (!parseMore(state, laterStretch)) break;
+      node = state.source.firstChild;
+      continue;
+    }
+    taken.push(node);
+    if (text !== Infinity) held += node.textContent?.length ?? 0;
+    node = node.nextSibling;
   }
-  return null;
+  return taken;
 }
 
 // No image of a body loaded anew is shown as selected.
-function sanitiseNext(state: Loading, count: number): void {
-  parseWhole(state);
-  const taken: Node[] = [];
-  for (let node = state.source.firstChild; node && taken.length < count; node = node.nextSibling) {
-    taken.push(node);
-  }
+function sanitise(state: Loading, nodes: readonly Node[]): void {
   const piece = document.createDocumentFragment();
-  for (const node of sanitisedNodes(taken)) piece.append(node);
+  for (const node of sanitisedNodes(nodes)) piece.append(node);
   markSelectedImage(piece, null);
   for (const node of Array.from(piece.childNodes)) state.clean.push(node);
 }
 
-/** The nodes not yet in the editor, every one sanitised now if need be. */
+const sanitiseNext = (state: Loading, count: number) => sanitise(state, parsedNext(state, count));
+
+/** The nodes not yet in the editor, every one parsed and sanitised now if need be. */
 function outstanding(state: Loading): readonly Node[] {
   sanitiseNext(state, Infinity);
   return state.clean.slice(state.entered);
@@ -94,7 +91,7 @@ function enterNext(state: Loading, count: number): void {
 }
 
 const allIn = (state: Loading) =>
-  !state.unparsed && !state.source.hasChildNodes() && state.entered === state.clean.length;
+  !state.stretches && !state.source.hasChildNodes() && state.entered === state.clean.length;
 
 // A task after the next frame is drawn.
 const afterNextFrame = () =>
@@ -109,7 +106,6 @@ async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
   // A face arriving later would have the web view lay out everything in again; the faces are the
   // application's own, so a face that does not come soon is not waited for.
   await Promise.race([document.fonts?.ready, new Promise((done) => setTimeout(done, facesWaitMs))]);
-  // The whole body's parse comes after the first screen is drawn.
   await afterNextFrame();
   let count = 1;
   while (loading === state && state.editor.isConnected && !allIn(state)) {
@@ -133,22 +129,22 @@ async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
  * the rest in turns of `pacer`. Another body put in stops the one before.
  */
 export function loadBody(editor: HTMLElement, html: string, pacer: Pacer = createPacer()): void {
-  const opening = openingOf(html);
+  const stretches = bodyStretches(html);
   const state: Loading = {
     editor,
-    source: opening ?? parsedBody(html),
-    unparsed: null,
+    stretches,
+    source: stretches(firstStretch)!,
     clean: [],
     entered: 0,
   };
   loading = state;
-  const shown = firstScreen(state.source);
-  sanitiseNext(state, shown);
-  if (opening) state.unparsed = { html, taken: shown };
+  sanitise(state, parsedNext(state, firstScreenNodes, firstScreenText));
   const first = document.createDocumentFragment();
   for (const node of state.clean) first.append(node);
   editor.replaceChildren(first);
   state.entered = state.clean.length;
+  // A body that ends with the first screen is all in once the next stretch is asked for.
+  if (!state.source.hasChildNodes()) parseMore(state, laterStretch);
   if (allIn(state)) {
     loading = null;
     setBodyTail(editor, null);

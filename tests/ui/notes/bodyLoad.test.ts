@@ -41,8 +41,8 @@ function connectedEditor() {
   return editor;
 }
 
-// With the longer paragraphs the body is longer than the first opening parsed alone: the first
-// screen comes from that, and the first save parses the whole body.
+// With the longer paragraphs the body is longer than the first stretch parsed: the first screen
+// comes from that, and the first save parses the rest.
 test.each(["", " of a long judgment".repeat(4)])(
   "a large body (paragraphs %j) enters in pieces, and every save meanwhile writes all of it",
   async (words) => {

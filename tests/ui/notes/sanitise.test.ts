@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { parsedBody, parsedOpening, sanitisedNodes } from "../../../ui/notes/sanitise";
+import { bodyStretches, parsedBody, sanitisedNodes } from "../../../ui/notes/sanitise";
 
 // The body sanitised in pieces of `size` nodes, as markup.
 const cleaned = (html: string, size = Infinity) => {
@@ -75,31 +75,73 @@ const nodesAsText = (nodes: Iterable<Node>) =>
     node instanceof Element ? node.outerHTML : `${node.nodeType}:${node.textContent}`,
   );
 
+// Every stretch's nodes, in order.
+const stretchedNodes = (html: string, length: number) => {
+  const next = bodyStretches(html);
+  const nodes: string[] = [];
+  for (let stretch = next(length); stretch; stretch = next(length)) {
+    nodes.push(...nodesAsText(stretch.childNodes));
+  }
+  return nodes;
+};
+
 test.each([
   "  \n <p>lead</p><p>next</p>",
   "text<p>a</p>tail<p>b</p>",
   "<p>a<div>b</div>c</p><p>d</p>",
   "<b>1<p>2</b>3</p><p>4</p><i>5<div>6</i>7</div><p>8</p>",
+  "<p>a<b>b</p><p>c</p><div>d</div><p>e</b></p><p>f</p>",
+  "<p>a<span>b<p>c</p><div>d<p>e</p></div><p>f</p>",
   "<a href='https://a'>1<a>2</a>3</a><p>x</p>",
   "<b>open<p>one</p><p>two</p><p>three</p>",
+  "<div><p>a</p><p>b</p></div><p>c</p>",
   "<ul><li>a<li>b</ul><dl><dt>t<dd>d</dl><p>c</p>",
+  "<ul><li><p>a</p><li><p>b</p></ul><p>c</p>",
   "<head><title>t</title></head><p>x</p><p>y</p>",
   "<p>x</p></body><p>after</p></html><!--c--><p>z</p>",
   "<svg><circle r=1></circle><p>out</p></svg><p>y</p>",
-  "<select><option>a<option>b</select><p>s</p>",
+  "<svg><desc><p>in</p></desc><p>out</p></svg><p>y</p>",
+  "<math><mi><p>a</p></mi></math><p>b</p>",
+  "<select><option>a<p>in</p><option>b</select><p>s</p>",
   "<script>a()</script><textarea><p>t</textarea><style>p{}</style><p>u</p>",
-  "<p>&amp;&lt;&#x1D504;x</p>\r\n<p>crlf</p><!-- c --><p>w</p>",
+  "<p title='<p>x'>a</p><!-- <p>c --><p>d</p><<p>e</p>",
+  "<p>&amp;&lt;&#x1D504;x</p>\r\n<p>crlf</p><!-- c --><p>w</p><p>&amp<p>v</p>",
   "<p>a</p><plaintext><p>b</p>",
   "<p></p><div></div><frameset><frame></frameset><p>f</p>",
-  "<p>a</p><table><tr><td>b</td></tr>c</table><p>d</p>",
+  "<title>t</title><p> </p><p></p><div></div><frameset><frame></frameset><p>f</p>",
+  "<p>a</p><p></p><div></div><frameset><frame></frameset><p>f</p>",
+  "<p>a</p><div><form><p>b</p></div><p>m</p><form><p>c</p></form><p>d</p>",
+  "<!doctype html><p>a<table><tr><td>b</td></tr></table><p>c</p>",
+  "<p>a</p><table><tr><td>b<p>c</p></td></tr>c<p>d</p></table><p>e</p>",
   "<p>a</p><template><p>t</p></template><p>b</p>",
-])("%j cut anywhere: the opening's nodes begin the whole body's", (html) => {
+  "<P>A<DIV>B</DIV><p\n>C</p><p/>D<p>x<p>x",
+  "",
+])("%j parsed in stretches of any length: the nodes are the whole body's", (html) => {
   const whole = nodesAsText(parsedBody(html).childNodes);
-  for (let length = 0; length < html.length; length += 1) {
-    const opening = parsedOpening(html, length);
-    if (!opening) continue;
-    const nodes = nodesAsText(opening.childNodes);
-    expect(nodes, `${length}`).toEqual(whole.slice(0, nodes.length));
+  for (let length = 1; length <= html.length + 1; length += 1) {
+    expect(stretchedNodes(html, length), `${length}`).toEqual(whole);
   }
-  expect(parsedOpening(html, html.length)).toBeNull();
+});
+
+test("a body whose bold runs on unclosed gives its opening's nodes first, then the rest", () => {
+  const html =
+    "<p><b>bold</p>" + Array.from({ length: 400 }, (_, at) => `<p>Paragraph ${at}</p>`).join("");
+  const next = bodyStretches(html);
+  const opening = next(1000)!;
+  expect(opening.childNodes.length).toBeGreaterThan(10);
+  expect(opening.childNodes.length).toBeLessThan(100);
+  const rest = next(1000)!;
+  expect(opening.childNodes.length + rest.childNodes.length).toBe(401);
+  expect(next(1000)).toBeNull();
+});
+
+test("a body of paragraphs is parsed in stretches of about the length asked for", () => {
+  const html = Array.from({ length: 400 }, (_, at) => `<p>Paragraph ${at}</p>`).join("");
+  const next = bodyStretches(html);
+  const sizes: number[] = [];
+  for (let stretch = next(1000); stretch; stretch = next(1000)) {
+    sizes.push(stretch.childNodes.length);
+  }
+  expect(sizes.length).toBeGreaterThan(5);
+  expect(Math.max(...sizes.slice(0, -1))).toBeLessThan(70);
 });
