@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "lib/pretty_json.hpp"
 #include "lib/state_files.hpp"
 #include "temp_home.hpp"
@@ -233,6 +237,28 @@ TEST(StateChangeKinds, Utf16PositionsMapToUtf8Offsets) {
   } cases[] = {{0, 0},   {9, 9},   {11, 11},          {12, 13}, {13, 16}, {14, std::nullopt},
                {15, 20}, {16, 21}, {17, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(utf8_offset(text, c.units), c.offset) << c.units;
+}
+
+// Long texts go by blocks: every position of a mixed text, with characters across the blocks'
+// edges, lands where a walk character by character lands.
+TEST(StateChangeKinds, Utf16PositionsInLongTextsMapAsCharacterByCharacter) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    if (i % 50 == 0) text += std::string(100, 'x');
+    text += i % 3 == 0 ? "a\xf0\x9d\x94\x84" : i % 3 == 1 ? "\xe2\x80\x9c bc" : "\xc3\xa9";
+  }
+  std::vector<std::optional<std::size_t>> expected;
+  for (std::size_t at = 0; at <= text.size();) {
+    expected.emplace_back(at);
+    if (at == text.size()) break;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (bytes == 4) expected.emplace_back(std::nullopt);
+    at += bytes;
+  }
+  expected.emplace_back(std::nullopt);
+  for (std::size_t units = 0; units < expected.size(); ++units)
+    ASSERT_EQ(utf8_offset(text, units), expected[units]) << units;
 }
 
 }  // namespace
