@@ -141,6 +141,21 @@ bool sets_whole_value(const json& changes) {
 
 std::optional<std::size_t> utf8_offset(std::string_view text, std::size_t units) {
   std::size_t at = 0;
+  // Whole blocks go while more units are left than a block can hold: each byte that starts a
+  // character is a unit, one that starts four bytes a second. The compiler makes the count one
+  // of vector instructions.
+  constexpr std::size_t block = 64;
+  while (units > 2 * block && text.size() - at >= block) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data() + at);
+    // At most 2 * block, which a byte holds.
+    std::uint8_t count = 0;
+    for (std::size_t i = 0; i < block; ++i)
+      count += static_cast<std::uint8_t>(((bytes[i] & 0xC0) != 0x80) + (bytes[i] >= 0xF0));
+    units -= count;
+    at += block;
+  }
+  // The rest of a character the last block began.
+  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
   // Plain ASCII goes eight bytes, eight units, at a time.
   const auto skip_ascii = [&] {
     while (units >= 8 && text.size() - at >= 8) {

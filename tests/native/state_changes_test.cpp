@@ -1,6 +1,14 @@
 #include "lib/state_changes.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "lib/pretty_json.hpp"
 #include "lib/state_files.hpp"
@@ -110,6 +118,99 @@ TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
 
   ASSERT_TRUE(save_changes(0, whole_value({{"version", 3}, {"n", 5}})));
   EXPECT_EQ(read_file(state_file()), pretty_json({{"version", 3}, {"n", 5}}));
+}
+
+// The text with UTF-16 units [start, end) replaced, by way of GLib's UTF-16.
+std::string spliced(const std::string& text, std::size_t start, std::size_t end,
+                    const std::string& insert) {
+  glong length = 0;
+  gunichar2* units = g_utf8_to_utf16(text.data(), -1, nullptr, &length, nullptr);
+  gunichar2* inserted = g_utf8_to_utf16(insert.data(), -1, nullptr, nullptr, nullptr);
+  std::u16string whole(reinterpret_cast<const char16_t*>(units), length);
+  whole.replace(start, end - start, reinterpret_cast<const char16_t*>(inserted));
+  g_free(units);
+  g_free(inserted);
+  gchar* back = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(whole.data()),
+                                static_cast<glong>(whole.size()), nullptr, nullptr, nullptr);
+  std::string result = back;
+  g_free(back);
+  return result;
+}
+
+// Changes in a body long enough to be walked in blocks: at the first and the last unit, beside
+// and over surrogate pairs, across many blocks, with texts that need escapes.
+TEST_F(StateChanges, TextChangesInALongBodyStoreTheSplicedText) {
+  std::string body;
+  for (int i = 0; i < 300; ++i)
+    body += "<p>\"R\" \xe2\x80\x9c\xc2\xa7\xe2\x80\x9d \xf0\x9d\x94\x84\t</p>";
+  const json state = {{"version", 3}, {"notes", {{{"id", "n"}, {"bodyHtml", body}}}}};
+  // A paragraph is 18 units; its pair is units 11 and 12.
+  constexpr std::size_t paragraph = 18, pair = 11;
+  const struct {
+    std::size_t start, end;
+    std::string text;
+  } cases[] = {
+      {0, 0, "Q"},
+      {300 * paragraph, 300 * paragraph, "\"\\\n"},
+      {200 * paragraph + pair, 200 * paragraph + pair + 2, "\xc3\xa9"},
+      {150 * paragraph + pair + 2, 150 * paragraph + pair + 2, "\xf0\x9f\x98\x80\x01"},
+      {5, 100 * paragraph + 3, ""},
+      {40 * paragraph, 40 * paragraph + 1, "\"\xe2\x80\xa8"},
+  };
+  const auto save_text = [&](std::size_t start, std::size_t end, const std::string& text) {
+    const auto base = save_changes(0, whole_value(state));
+    EXPECT_TRUE(base);
+    return save_changes(
+        base ? base->get<std::uint64_t>() : 0,
+        json::array({json::array({"text", {"notes", 0, "bodyHtml"}, start, end, text})}));
+  };
+  for (const auto& c : cases) {
+    const auto saved = save_text(c.start, c.end, c.text);
+    ASSERT_TRUE(saved) << c.start << ": " << saved.error();
+    json next = state;
+    next["notes"][0]["bodyHtml"] = spliced(body, c.start, c.end, c.text);
+    // Compared as a whole, so that a failure does not print the long state.
+    const bool stored_alike = read_file(state_file()) == pretty_json(next);
+    EXPECT_TRUE(stored_alike) << c.start;
+  }
+  for (const std::size_t misfit : {3 * paragraph + pair + 1, 300 * paragraph + 1}) {
+    EXPECT_EQ(save_text(misfit, misfit, "x"),
+              std::unexpected(std::string(
+                  R"(the text change does not fit the text at ["notes",0,"bodyHtml"])")))
+        << misfit;
+  }
+}
+
+// A write that fails part-way, as on a full disk, keeps the old file; the changes it held are
+// not lost: the page's next save of them goes whole, as its sender does once the base is gone.
+TEST_F(StateChanges, AFailedWriteKeepsTheOldFileAndTheNextSaveHoldsEveryChange) {
+  json state = {{"version", 3}, {"body", std::string(4000, 'a') + "\xf0\x9d\x94\x84"}};
+  const auto first = save_changes(0, whole_value(state));
+  ASSERT_TRUE(first);
+  const std::string stored = read_file(state_file());
+
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old_limit;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto failed =
+      save_changes(first->get<std::uint64_t>(),
+                   json::array({json::array({"text", {"body"}, 4002, 4002, "typed"})}));
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  std::signal(SIGXFSZ, old_handler);
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "File too large (os error 27)");
+  EXPECT_EQ(read_file(state_file()), stored);
+  EXPECT_EQ(std::distance(fs::directory_iterator(store()), fs::directory_iterator()), 1);
+
+  EXPECT_EQ(save_changes(first->get<std::uint64_t>(),
+                         json::array({json::array({"text", {"body"}, 0, 0, "more"})})),
+            base_gone);
+  state["body"] = "more" + std::string(4000, 'a') + "\xf0\x9d\x94\x84typed";
+  ASSERT_TRUE(save_changes(0, whole_value(state)));
+  EXPECT_EQ(read_file(state_file()), pretty_json(state));
 }
 
 // A large workspace loaded, numbers of every kind the page writes alike included: one character
@@ -233,6 +334,28 @@ TEST(StateChangeKinds, Utf16PositionsMapToUtf8Offsets) {
   } cases[] = {{0, 0},   {9, 9},   {11, 11},          {12, 13}, {13, 16}, {14, std::nullopt},
                {15, 20}, {16, 21}, {17, std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(utf8_offset(text, c.units), c.offset) << c.units;
+}
+
+// Long texts go by blocks: every position of a mixed text, with characters across the blocks'
+// edges, lands where a walk character by character lands.
+TEST(StateChangeKinds, Utf16PositionsInLongTextsMapAsCharacterByCharacter) {
+  std::string text;
+  for (int i = 0; i < 400; ++i) {
+    if (i % 50 == 0) text += std::string(100, 'x');
+    text += i % 3 == 0 ? "a\xf0\x9d\x94\x84" : i % 3 == 1 ? "\xe2\x80\x9c bc" : "\xc3\xa9";
+  }
+  std::vector<std::optional<std::size_t>> expected;
+  for (std::size_t at = 0; at <= text.size();) {
+    expected.emplace_back(at);
+    if (at == text.size()) break;
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (bytes == 4) expected.emplace_back(std::nullopt);
+    at += bytes;
+  }
+  expected.emplace_back(std::nullopt);
+  for (std::size_t units = 0; units < expected.size(); ++units)
+    ASSERT_EQ(utf8_offset(text, units), expected[units]) << units;
 }
 
 }  // namespace

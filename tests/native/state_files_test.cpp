@@ -4,8 +4,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
+#include <vector>
 
+#include "lib/temp_file.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -177,6 +182,33 @@ TEST_F(StateFiles, ANewFileGetsDefaultPermissionsAndAnOldOneKeepsItsOwn) {
   EXPECT_EQ(fs::status(store() / "notes.json").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
   ::umask(old_mask);
+}
+
+// The old content is linked aside through the rename and removed afterwards on a thread of its
+// own; another name of the old file keeps its content, and nothing else stays.
+TEST_F(StateFiles, ASaveLeavesNoSecondNameOfTheOldContent) {
+  ASSERT_TRUE(call("save_notes", {{"notes", {{"a", "old"}}}}).has_value());
+  const std::string old = read_file(store() / "notes.json");
+  fs::create_hard_link(store() / "notes.json", store() / "kept.json");
+  const auto aside = link_under_temp_name(store() / "notes.json");
+  ASSERT_TRUE(aside) << aside.error();
+  EXPECT_TRUE(is_temp_file_name(aside->filename().string()));
+  fs::remove(*aside);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_TRUE(call("save_notes", {{"notes", {{"a", std::to_string(i)}}}}).has_value());
+  EXPECT_EQ(call("get_notes").value(), json({{"a", "4"}}));
+  EXPECT_EQ(read_file(store() / "kept.json"), old);
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(store()))
+      found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const std::vector<std::string> expected = {"kept.json", "notes.json"};
+  for (int waited = 0; names() != expected && waited < 500; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(names(), expected);
 }
 
 TEST_F(StateFiles, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
