@@ -18,6 +18,7 @@ import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
 import { loopStall } from "./mainLoopStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
+import { stopCaretBlink } from "./steadyCaret.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
 const sizes = process.argv.slice(3).map(Number);
@@ -45,6 +46,8 @@ function workspace(megabytes) {
 
 async function measure(megabytes) {
   const home = seededHome(workspace(megabytes));
+  // A stall in the save's time is the save's own, not a blink's repaint.
+  stopCaretBlink(home.home);
   const log = join(home.home, "stalls");
   const file = stateFileOf(home.home);
   const app = await startSession({ home: home.home, args: ["--stall-log", log] });
