@@ -4,7 +4,11 @@
 // same bytes (write, fsync, rename, in the same folder, run after each save), the longest stall of
 // the page's thread while the save runs and the key's own, the longest stall of the shell's main
 // loop (a probe of the test build logs every late turn), and the PSS of the whole process tree
-// after the typing. Goals: no stall over 16 ms in a save, a round trip within 2x the raw write.
+// after the typing. The key's stall is split in three: the engine's insertion of the character
+// (beforeinput to input), the page's input handler (the body's serialisation and the render) and
+// the engine's work after it (layout, paint and the editor state it sends to the shell, which
+// holds the editable's whole text). Goals: no stall over 16 ms in a save, a round trip within 2x
+// the raw write.
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/autosave_stall.mjs [rounds] [MB...]
 import { readFileSync, statSync } from "node:fs";
@@ -14,6 +18,7 @@ import { sleep, startSession, stateFileOf } from "../e2e/webdriver.mjs";
 import { loopStall } from "./mainLoopStall.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
+import { stopCaretBlink } from "./steadyCaret.mjs";
 import { saveDelayMs, typedSave } from "./typedSave.mjs";
 
 const rounds = Number(process.argv[2] ?? 5);
@@ -40,6 +45,8 @@ function workspace(megabytes) {
 
 async function measure(megabytes) {
   const home = seededHome(workspace(megabytes));
+  // A stall in the save's time is the save's own, not a blink's repaint.
+  stopCaretBlink(home.home);
   const log = join(home.home, "stalls");
   const file = stateFileOf(home.home);
   const app = await startSession({ home: home.home, args: ["--stall-log", log] });
@@ -58,6 +65,11 @@ async function measure(megabytes) {
         if (at - last > 8) __gaps.push([at, at - last - 5]);
         last = at;
       }, 5);
+      // The key's parts: the input listener on the window runs after the page's own handler.
+      window.__keyParts = [];
+      addEventListener("beforeinput", () => __keyParts.push(performance.timeOrigin + performance.now()), true);
+      addEventListener("input", () => __keyParts.push(performance.timeOrigin + performance.now()), true);
+      addEventListener("input", () => __keyParts.push(performance.timeOrigin + performance.now()));
       const editor = document.querySelector('.editor-area');
       editor.focus();
       getSelection().selectAllChildren(editor.lastElementChild);
@@ -70,10 +82,18 @@ async function measure(megabytes) {
       const { key, stored, ms } = await typedSave(app, ".editor-area", file);
       await sleep(300);
       const gaps = await app.run("return __gaps.splice(0)");
+      const [inserting, handling, handled] = await app.run("return __keyParts.splice(0)");
+      // The thread is held from the key to the first timer after the handler: what the engine did
+      // once the handler returned lasts until then.
+      const resumed = gaps.find(([at]) => at > handled)?.[0] ?? handled;
+      // A stall counts where it began: the key's engine work on a large note lasts into the
+      // save's time.
       const within = (from, to) =>
         Math.max(
           0,
-          ...gaps.filter(([at, gap]) => at >= from && at - gap <= to).map(([, gap]) => gap),
+          ...gaps
+            .filter(([at, gap]) => at - gap - 5 >= from && at - gap - 5 < to)
+            .map(([, gap]) => gap),
         );
       const savedFrom = key + saveDelayMs - 20;
       const monotonic = (epoch) => epoch - performance.timeOrigin + monotonicOffset;
@@ -82,7 +102,11 @@ async function measure(megabytes) {
         ms,
         raw: rawWriteMs(readFileSync(file), join(dirname(file), "raw-write.json")),
         pageSave: within(savedFrom, stored),
-        pageKey: within(key, savedFrom),
+        // The timer's last turn before the key's task may come just before it was sent.
+        pageKey: within(key - 5, savedFrom),
+        insert: handling - inserting,
+        handler: handled - handling,
+        after: resumed - handled,
         loop: loopStall(log, monotonic(savedFrom), monotonic(stored)),
       });
       await sleep(200);
@@ -114,6 +138,9 @@ for (const megabytes of sizes.length > 0 ? sizes : [20, 50]) {
   );
   console.log(
     `  ${row("page stall in the save (ms)", typed, "pageSave")}; ${row("in the key", typed, "pageKey")}`,
+  );
+  console.log(
+    `  the key's parts (ms): ${row("the engine's insertion", typed, "insert")}; ${row("the page's input handler", typed, "handler")}; ${row("the engine's work after it", typed, "after")}`,
   );
   console.log(`  ${row("main-loop stall in the save (ms)", typed, "loop")}`);
   console.log(

@@ -22,6 +22,7 @@ import { archiveWorkspace } from "../e2e/seed.mjs";
 import { firstFrame, noteArea } from "./firstFrame.mjs";
 import { keyToPixel } from "./keyToPixel.mjs";
 import { showOpenNote } from "./openNote.mjs";
+import { stopCaretBlink } from "./steadyCaret.mjs";
 import { pssKiB } from "./processMemory.mjs";
 import { rawWriteMs } from "./rawWrite.mjs";
 import { typedSave } from "./typedSave.mjs";
@@ -88,11 +89,7 @@ function seed(state) {
   mkdirSync(join(stateFileOf(home.home), ".."), { recursive: true });
   writeFileSync(stateFileOf(home.home), savedForm(state));
   // No caret blink, so only typing changes the editor's pixels.
-  mkdirSync(join(home.home, ".config/gtk-3.0"), { recursive: true });
-  writeFileSync(
-    join(home.home, ".config/gtk-3.0/settings.ini"),
-    "[Settings]\ngtk-cursor-blink=false\n",
-  );
+  stopCaretBlink(home.home);
   return home;
 }
 
