@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "shell/memory_pressure.hpp"
 #include "shell/page_scripts.hpp"
 #include "shell/runtime.hpp"
 
@@ -195,7 +196,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   }
 
   runtime.renderer = choose_renderer(has_render_node(options.gpu_device_dir));
-  runtime.web_context.reset(webkit_web_context_new());
+  runtime.web_context.reset(new_web_context());
   // The web process parses what the user brings in: it runs confined, with no extra paths.
   webkit_web_context_set_sandbox_enabled(runtime.web_context.get(), TRUE);
   if (options.offline) cut_network(runtime.web_context.get());
