@@ -10,7 +10,7 @@ import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
 import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
 import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
-import { noteTextSplice, type TextSplice } from "../../ui/workspace/textSplices";
+import { noteTextSplice, spliceOf, type TextSplice } from "../../ui/workspace/textSplices";
 import { appliedChanges } from "./appliedChanges";
 
 const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
@@ -217,6 +217,30 @@ describe("a long text made as another with a stretch replaced", () => {
     const changes = await stateChanges(state(before), state(after), { pacer: alwaysDue });
     expect(appliedChanges(state(before), changes)).toEqual(state(after));
     expect(JSON.stringify(changes).length).toBeLessThan(whole.length / 2);
+  });
+});
+
+describe("the texts a save's change was found from", () => {
+  const whole = "<p>𝔄 first</p>".repeat(10_000);
+  const typed = (count: number) => {
+    const middle = "<p>" + "x".repeat(count) + "</p>";
+    const text = middle + whole;
+    noteTextSplice(text, { whole, start: 0, end: 0, middle });
+    return text;
+  };
+  const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
+
+  it("are forgotten once a save holds a later one, and the next save still finds its stretch", async () => {
+    noteTextSplice(whole, { whole, start: 0, end: 0, middle: "" });
+    const [first, second, third] = [typed(1), typed(2), typed(3)];
+    await stateChanges(state(first), state(second), { pacer: alwaysDue });
+    expect(spliceOf(first)).toBeUndefined();
+    expect(spliceOf(whole)).toBeUndefined();
+    expect(spliceOf(second)).toBeDefined();
+    // Typed while the save ran: still known.
+    expect(spliceOf(third)).toBeDefined();
+    const changes = await stateChanges(state(second), state(third), { pacer: alwaysDue });
+    expect(changes).toEqual([["text", ["notes", 0, "bodyHtml"], 0, 9, "<p>xxx</p>"]]);
   });
 });
 

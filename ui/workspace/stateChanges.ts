@@ -5,7 +5,7 @@
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "./pacer";
-import { knownTextChange, spliceOf } from "./textSplices";
+import { forgetSplicesBefore, knownTextChange, spliceOf } from "./textSplices";
 
 export type StatePath = (string | number)[];
 
@@ -114,6 +114,7 @@ export async function stateChanges(
       : knownTextChange(before, after);
     if (known) {
       changes.push(["text", path, ...known]);
+      forgetSplicesBefore(after);
       return;
     }
     const longest = Math.min(before.length, after.length);

@@ -20,9 +20,21 @@ export function noteTextSplice(text: string, splice: TextSplice): void {
   if (made.length > keptSplices) made.pop();
 }
 
+const placeOf = (text: string) =>
+  made.findIndex((entry) => entry.text.length === text.length && entry.text === text);
+
 /** How `text` was made, when it was noted. */
 export function spliceOf(text: string): TextSplice | undefined {
-  return made.find((entry) => entry.text.length === text.length && entry.text === text)?.splice;
+  return made[placeOf(text)]?.splice;
+}
+
+/**
+ * Forgets the texts noted before `text`: a save that holds it is what the next one builds on.
+ * Each kept text may hold a whole copy of a long body.
+ */
+export function forgetSplicesBefore(text: string): void {
+  const at = placeOf(text);
+  if (at >= 0) made.length = at + 1;
 }
 
 /** The change from `before` to `after` as [start, end, text] of `before`, when both were noted. */
