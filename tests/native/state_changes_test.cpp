@@ -2,14 +2,12 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file_size_limit.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/state_files.hpp"
 #include "temp_home.hpp"
@@ -189,17 +187,11 @@ TEST_F(StateChanges, AFailedWriteKeepsTheOldFileAndTheNextSaveHoldsEveryChange) 
   ASSERT_TRUE(first);
   const std::string stored = read_file(state_file());
 
-  rlimit old_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto failed =
-      save_changes(first->get<std::uint64_t>(),
-                   json::array({json::array({"text", {"body"}, 4002, 4002, "typed"})}));
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  const auto failed = [&] {
+    const FileSizeLimit limit(1024);
+    return save_changes(first->get<std::uint64_t>(),
+                        json::array({json::array({"text", {"body"}, 4002, 4002, "typed"})}));
+  }();
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "File too large (os error 27)");
   EXPECT_EQ(read_file(state_file()), stored);

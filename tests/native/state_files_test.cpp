@@ -1,15 +1,14 @@
 #include "lib/state_files.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <thread>
 #include <vector>
 
+#include "file_size_limit.hpp"
 #include "lib/temp_file.hpp"
 #include "temp_home.hpp"
 
@@ -213,16 +212,10 @@ TEST_F(StateFiles, ASaveLeavesNoSecondNameOfTheOldContent) {
 
 TEST_F(StateFiles, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {
   ASSERT_TRUE(call("save_notes", {{"notes", {{"a", "old"}}}}).has_value());
-  // A file size limit makes the write fail part-way, as a full disk would.
-  rlimit old_limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old_limit;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto saved = call("save_notes", {{"notes", {{"a", std::string(1000, 'x')}}}});
-  ::setrlimit(RLIMIT_FSIZE, &old_limit);
-  std::signal(SIGXFSZ, old_handler);
+  const auto saved = [&] {
+    const FileSizeLimit limit(64);
+    return call("save_notes", {{"notes", {{"a", std::string(1000, 'x')}}}});
+  }();
 
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error(), "File too large (os error 27)");
