@@ -27,7 +27,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr const char* state_file_name = "tessivar_state.json";
 constexpr const char* notes_file_name = "notes.json";
 constexpr const char* celex_file_name = "saved_celex.json";
 

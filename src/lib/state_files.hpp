@@ -10,6 +10,8 @@
 
 namespace tessivar {
 
+inline constexpr const char* state_file_name = "tessivar_state.json";
+
 // The three JSON files of the store folder. Gets answer the stored value, or the default when
 // the file is absent or cannot be examined (without creating it); saves replace the whole file
 // atomically in the pretty form and answer null.

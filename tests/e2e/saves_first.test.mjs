@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import { after, before, describe, test } from "node:test";
 import { archiveWorkspace, oneNoteWorkspace } from "./seed.mjs";
-import { startSession, stateFileOf, storeOf, waitUntil } from "./webdriver.mjs";
+import { liveWorkspaceShown, startSession, stateFileOf, storeOf, waitUntil } from "./webdriver.mjs";
 
 const table = (name) => JSON.parse(readFileSync(new URL(`../cases/${name}`, import.meta.url)));
 const numbers = table("page_numbers.json").cases;
@@ -59,7 +59,7 @@ describe("the first save of a run", () => {
     mkdirSync(storeOf(app.home), { recursive: true });
     writeFileSync(stateFileOf(app.home), text);
     await app.navigate();
-    await app.waitFor("return document.querySelector('.tessivar-root') !== null", 60000);
+    await app.waitFor(liveWorkspaceShown, 60000);
   };
 
   // The stored state as the page loads it, saved whole: the bytes the page's state makes.

@@ -361,11 +361,18 @@ export const selectInEditor = (app, text) =>
     text,
   );
 
+/**
+ * True once the live workspace is drawn: not the picture of the last session's first screen,
+ * which shows the same classes until the workspace takes over.
+ */
+export const liveWorkspaceShown =
+  "return document.querySelector('#root .tessivar-root') !== null && !document.getElementById('first-screen')";
+
 /** A session in `home` whose window shows the loaded workspace. */
 export async function openApp(home, options = {}) {
   const app = await startSession({ ...options, home });
   await app.navigate();
-  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
+  await app.waitFor(liveWorkspaceShown);
   return app;
 }
 

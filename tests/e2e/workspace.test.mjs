@@ -4,6 +4,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
+  liveWorkspaceShown,
   openApp,
   selectInEditor,
   sleep,
@@ -48,7 +49,7 @@ const firstStartState = `{
 
 async function openWorkspace(app) {
   await app.navigate();
-  await app.waitFor("return document.querySelector('.tessivar-root') !== null");
+  await app.waitFor(liveWorkspaceShown);
 }
 
 describe("workspace in the real window", () => {

@@ -1,3 +1,4 @@
+import { useLayoutEffect } from "react";
 import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
@@ -29,6 +30,7 @@ import { ResearchPanel } from "./ResearchPanel";
 import { SaveNotice } from "./SaveNotice";
 import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
+import { removeFirstScreen } from "../firstScreen/picture";
 import { useWorkspace } from "../workspace/useWorkspace";
 
 /** The root component: composes one hook per subsystem and lays out the three columns. */
@@ -52,7 +54,13 @@ export function TessivarApp() {
     windowWidth: researchPanel.windowWidth,
   });
 
-  if (workspaceView.workspace === null) return <LoadingScreen />;
+  // The last session's first screen stays until the live workspace is drawn, in the same frame.
+  const live = workspaceView.workspace !== null;
+  useLayoutEffect(() => {
+    if (live) removeFirstScreen();
+  }, [live]);
+
+  if (!live) return <LoadingScreen />;
 
   return (
     <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">

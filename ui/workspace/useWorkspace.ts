@@ -1,5 +1,6 @@
 // The one current workspace: its load, its update operation and the values derived from it.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { keepFirstScreen } from "../firstScreen/keep";
 import { onCloseRequested } from "../shell/core";
 import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
@@ -35,9 +36,12 @@ export function useWorkspace(): WorkspaceView {
     if (loadStarted.current) return;
     loadStarted.current = true;
     // The shell waits, for a bounded time, for this promise before it closes the window, and
-    // asks whether to close anyway when it rejects.
+    // asks whether to close anyway when it rejects. Once the last save has landed, the first
+    // screen is kept for the next start.
     onCloseRequested(() =>
-      saver.flush().catch((reason: string) => Promise.reject(closeQuestion(reason))),
+      saver
+        .flush()
+        .then(keepFirstScreen, (reason: string) => Promise.reject(closeQuestion(reason))),
     );
     void loadWorkspace(saver).then((loaded) => {
       if (latest.current !== null) return;

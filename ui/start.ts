@@ -1,0 +1,27 @@
+// The start page's module. When the shell has kept the first screen of the last session, it is
+// drawn at once and a frame is let show it; then the interface's module runs, fetched meanwhile.
+import "./styles.css";
+import { addBundledFaces } from "./app/bundledFonts";
+import { showFirstScreen } from "./firstScreen/picture";
+
+declare global {
+  interface Window {
+    /** The shell's kept first screen, asked for by the start page: a text, or null. */
+    __firstScreenRequest?: Promise<unknown>;
+  }
+}
+
+// The picture is drawn in its own faces, or after this wait should they not come.
+const facesWaitMs = 300;
+
+async function drawKeptFirstScreen(): Promise<void> {
+  const html = await window.__firstScreenRequest?.catch(() => null);
+  if (typeof html !== "string" || !html) return;
+  await Promise.race([addBundledFaces(), new Promise((waited) => setTimeout(waited, facesWaitMs))]);
+  if (!showFirstScreen(html)) return;
+  await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
+}
+
+void drawKeptFirstScreen()
+  .catch(() => undefined)
+  .then(() => import("./main"));
