@@ -2,7 +2,7 @@
 // drawn at once and a frame is let show it; then the interface's module runs, fetched meanwhile.
 import "./styles.css";
 import { addBundledFaces } from "./app/bundledFonts";
-import { showFirstScreen } from "./firstScreen/picture";
+import { sanitisedFirstScreen, showFirstScreen } from "./firstScreen/picture";
 
 declare global {
   interface Window {
@@ -14,14 +14,18 @@ declare global {
 // The picture is drawn in its own faces, or after this wait should they not come.
 const facesWaitMs = 300;
 
-async function drawKeptFirstScreen(): Promise<void> {
+async function drawKeptFirstScreen(faces: Promise<void>): Promise<void> {
   const html = await window.__firstScreenRequest?.catch(() => null);
-  if (typeof html !== "string" || !html) return;
-  await Promise.race([addBundledFaces(), new Promise((waited) => setTimeout(waited, facesWaitMs))]);
-  if (!showFirstScreen(html)) return;
+  if (typeof html !== "string") return;
+  const content = sanitisedFirstScreen(html);
+  if (!content) return;
+  await Promise.race([faces, new Promise((waited) => setTimeout(waited, facesWaitMs))]);
+  showFirstScreen(content);
+  // A frame draws it before the interface's code holds the page's thread.
   await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
 }
 
-void drawKeptFirstScreen()
+// The faces load in any case: the interface waits for them too.
+void drawKeptFirstScreen(addBundledFaces())
   .catch(() => undefined)
   .then(() => import("./main"));

@@ -1,12 +1,16 @@
 // Start-up as the user sees it: from process start to the first frame in which the window's
-// pixels show the open note's first lines (x_probe, always this checkout's build).
-import { spawn } from "node:child_process";
+// pixels show the open note's first lines (x_probe, always this checkout's build), and to the
+// frame that first shows the live workspace in place of any picture kept from the last session.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdtempSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { processTree } from "../e2e/processes.mjs";
-import { sleep } from "../e2e/webdriver.mjs";
+import { buildDir, sleep } from "../e2e/webdriver.mjs";
 
 const probe = join(import.meta.dirname, "../../build/tests/benchmarks/x_probe");
 const minDarkPixels = "1500";
+const harness = join(buildDir, "tests/e2e/tessivar-harness");
 
 /**
  * Where the note's first lines are on the screen (no window manager under Xvfb, so the window is
@@ -14,7 +18,42 @@ const minDarkPixels = "1500";
  */
 export const noteArea = { ours: ["240", "200", "600", "200"], floor: ["0", "0", "600", "200"] };
 
-/** Ms from starting the command to that frame, NaN when none came within a minute. */
+// Prints "live-workspace <epoch ms>" at the first frame that draws the live workspace (with the
+// open note's body, if any) and no picture of the last session.
+const liveProbe = `(() => {
+  if (window.top !== window) return;
+  const live = () => {
+    const root = document.querySelector("#root .tessivar-root");
+    const editor = document.querySelector("#root .editor-area");
+    return root && !document.getElementById("first-screen") && (!editor || editor.firstChild);
+  };
+  const watch = () => {
+    if (!live()) return requestAnimationFrame(watch);
+    requestAnimationFrame(() =>
+      console.log("live-workspace " + (performance.timeOrigin + performance.now()).toFixed(1)));
+  };
+  requestAnimationFrame(watch);
+})();`;
+const liveProbeFile = join(mkdtempSync(join(tmpdir(), "tessivar-live-")), "live.js");
+writeFileSync(liveProbeFile, liveProbe);
+
+/** The application of the build under test, telling when it shows the live workspace. */
+export const oursLogged = [harness, ["--console", "--script", liveProbeFile]];
+
+function endTree(child) {
+  for (const pid of processTree(child.pid).reverse()) {
+    try {
+      process.kill(pid, "SIGKILL");
+    } catch {
+      // gone
+    }
+  }
+}
+
+/**
+ * Ms from starting the command to the first frame showing the note (`frame`), and to the live
+ * workspace (`live`, for oursLogged); NaN when none came within a minute.
+ */
 export async function firstFrame(command, commandArgs, env, area) {
   const watcher = spawn(probe, ["text", ...area, minDarkPixels, "60000"]);
   let seen = "";
@@ -24,17 +63,53 @@ export async function firstFrame(command, commandArgs, env, area) {
   const started = Date.now();
   const child = spawn(command, commandArgs, {
     env: { ...process.env, GSETTINGS_BACKEND: "memory", ...env },
-    stdio: "ignore",
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let told = "";
+  const logged = command === harness;
+  const live = new Promise((done) => {
+    // The page's console comes on standard error.
+    child.stderr.on("data", (chunk) => {
+      told += chunk;
+      const match = /live-workspace (\d+(?:\.\d+)?)/.exec(told);
+      if (match) done(Number(match[1]));
+    });
+    setTimeout(() => done(NaN), logged ? 60000 : 0);
   });
   await watched;
-  for (const pid of processTree(child.pid).reverse()) {
-    try {
-      process.kill(pid, "SIGKILL");
-    } catch {
-      // gone
-    }
-  }
+  const liveAt = await live;
+  endTree(child);
   await sleep(500);
   const at = Number(seen.trim());
-  return Number.isFinite(at) ? at - started : NaN;
+  return { frame: Number.isFinite(at) ? at - started : NaN, live: liveAt - started };
+}
+
+/**
+ * A session of the build under test in the HOME that ends as the user ends it (Ctrl+Q once the
+ * live workspace is shown), so that the next start is the usual one.
+ */
+export async function previousSession(env) {
+  const child = spawn(oursLogged[0], oursLogged[1], {
+    env: { ...process.env, GSETTINGS_BACKEND: "memory", ...env },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  const ended = new Promise((done) => child.on("exit", done));
+  let told = "";
+  await new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error("no live workspace")), 60000);
+    child.stderr.on("data", (chunk) => {
+      told += chunk;
+      if (told.includes("live-workspace")) (clearTimeout(timer), done());
+    });
+  });
+  await sleep(500);
+  const window = execFileSync("xdotool", ["search", "--name", "^TessiVar Orvel$"])
+    .toString()
+    .trim()
+    .split("\n")[0];
+  execFileSync("xdotool", ["windowfocus", "--sync", window]);
+  execFileSync("xdotool", ["key", "ctrl+q"]);
+  await Promise.race([ended, sleep(15000)]);
+  endTree(child);
+  await sleep(300);
 }

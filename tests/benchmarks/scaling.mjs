@@ -19,7 +19,7 @@ import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { buildDir, sleep, startSession, stateFileOf, temporaryHome } from "../e2e/webdriver.mjs";
 import { archiveWorkspace } from "../e2e/seed.mjs";
-import { firstFrame, noteArea } from "./firstFrame.mjs";
+import { firstFrame, noteArea, oursLogged, previousSession } from "./firstFrame.mjs";
 import { keyToPixel } from "./keyToPixel.mjs";
 import { showOpenNote } from "./openNote.mjs";
 import { stopCaretBlink } from "./steadyCaret.mjs";
@@ -94,8 +94,7 @@ function seed(state) {
 }
 
 async function startUp(state) {
-  const ours = [];
-  const floor = [];
+  const runsOf = { floor: [], first: [], usual: [] };
   const page = join(tmpdir(), `tessivar-scaling-${process.pid}.html`);
   const note = state.notes[0];
   writeFileSync(
@@ -109,23 +108,29 @@ async function startUp(state) {
       { HOME: home, XDG_CACHE_HOME: cache },
       noteArea.floor,
     );
-  // Run -1 only warms the cache.
+  // Run -1 only warms the cache. Each run: the bare window, a first start, and the usual start
+  // (after a session of the same HOME that closed normally).
   for (let run = -1; run < runs; run += 1) {
     const home = seed(state);
     const env = { HOME: home.home, XDG_CACHE_HOME: cache };
-    const floorMs = await bare(home.home);
+    const floorMs = (await bare(home.home)).frame;
     if (run >= 0) {
-      floor.push(floorMs);
-      ours.push(await firstFrame(join(build, "tessivar"), [], env, noteArea.ours));
+      runsOf.floor.push(floorMs);
+      runsOf.first.push(await firstFrame(...oursLogged, env, noteArea.ours));
+      await previousSession(env);
+      runsOf.usual.push(await firstFrame(...oursLogged, env, noteArea.ours));
     }
     home.remove();
   }
   rmSync(page, { force: true });
-  return { ours: median(ours), floor: median(floor) };
+  const of = (kind, key) => median(runsOf[kind].map((result) => result[key]));
+  return {
+    floor: median(runsOf.floor),
+    first: { frame: of("first", "frame"), live: of("first", "live") },
+    usual: { frame: of("usual", "frame"), live: of("usual", "live") },
+  };
 }
 
-// The page's longest held turn, from a loop that runs as often as the thread lets it; each watch
-// has a loop of its own, which ends when its result is read.
 const stallWatch = `const watch = { longest: 0 };
   window.__watch = watch;
   let last = performance.now();
@@ -187,11 +192,14 @@ const mib = (kiB) => `${(kiB / 1024).toFixed(0)} MiB`;
 process.on("exit", () => rmSync(cache, { recursive: true, force: true }));
 const cell = (ours, floor) =>
   `${ours.toFixed(0)} ms (${floor.toFixed(0)}, ${(ours / floor).toFixed(2)}×)`;
+// First frame and live workspace, each with its ratio to the bare window.
+const startCell = (start, floor) =>
+  `${start.frame.toFixed(0)} ms ${(start.frame / floor).toFixed(2)}×, live ${start.live.toFixed(0)} ms ${(start.live / floor).toFixed(2)}×`;
 console.log(`build: ${build}; start-up ${runs} runs, ${keys} keys each, medians`);
 console.log(
-  "| stored workspace | start-up (bare window) | key to pixel (bare editable) | save round trip (raw write+fsync+rename) | longest page stall, key and save (bare editable; idle) | PSS after typing |",
+  "| stored workspace | bare window | first start: first frame, live workspace | usual start: first frame, live workspace | key to pixel (bare editable) | save round trip (raw write+fsync+rename) | longest page stall, key and save (bare editable; idle) | PSS after typing |",
 );
-console.log("|---|---|---|---|---|---|");
+console.log("|---|---|---|---|---|---|---|---|");
 for (const { name, state: make } of cases.filter(
   ({ name }) => chosen.length === 0 || chosen.includes(name.split(" ")[0]),
 )) {
@@ -199,7 +207,7 @@ for (const { name, state: make } of cases.filter(
   const start = await startUp(state);
   const typed = await typing(state);
   console.log(
-    `| ${name} | ${cell(start.ours, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
+    `| ${name} | ${start.floor.toFixed(0)} ms | ${startCell(start.first, start.floor)} | ${startCell(start.usual, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
       `${cell(typed.saveMs, typed.raw)} | ${typed.stall.toFixed(0)} ms (${typed.bareStall.toFixed(0)}; ${typed.idleStall.toFixed(0)}) | ${mib(typed.pss)} |`,
   );
 }

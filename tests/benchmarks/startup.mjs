@@ -5,7 +5,9 @@
 // once settled, in total and per process; then the ratios, and the start bundle (what the start
 // page loads before any on-demand chunk). Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [runs] [--note]
-// With --note every run starts with one note open; without, on a first start.
+// With --note every run starts with one note open; without, on a first start. With --note, the
+// first frame in the window's pixels is also measured for the usual start: after a session of
+// the same HOME that closed normally.
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
@@ -13,15 +15,14 @@ import { tmpdir } from "node:os";
 import { extname, join, posix, resolve } from "node:path";
 import { brotliCompressSync } from "node:zlib";
 import { processTree } from "../e2e/processes.mjs";
-import { firstFrame, noteArea } from "./firstFrame.mjs";
+import { buildDir } from "../e2e/webdriver.mjs";
+import { firstFrame, noteArea, oursLogged, previousSession } from "./firstFrame.mjs";
 import { chromiumFlags } from "../browser/chromiumFlags.mjs";
 import { fakeShellScript } from "../fakeShell.mjs";
 
-const root = resolve(import.meta.dirname, "../..");
-const harness = join(root, "build/tests/e2e/tessivar-harness");
-const shipped = join(root, "build/tessivar");
-const bareWindow = join(root, "build/tests/benchmarks/bare_window");
-const dist = join(root, "build/ui/dist");
+const harness = join(buildDir, "tests/e2e/tessivar-harness");
+const bareWindow = join(buildDir, "tests/benchmarks/bare_window");
+const dist = join(buildDir, "ui/dist");
 const args = process.argv.slice(2);
 const withNote = args.includes("--note");
 const runs = Number(args.find((arg) => /^\d+$/.test(arg)) ?? 5);
@@ -67,8 +68,8 @@ const probe = `(() => {
   const shown = () => {
     if (!document.getElementById("root")?.firstChild) return false;
     stages.commit ??= now();
-    if (!document.querySelector(".tessivar-root")) return false;
-    ${withNote ? `return document.querySelector(".editor-area")?.textContent.includes(${JSON.stringify(noteText)});` : "return true;"}
+    if (!document.querySelector("#root .tessivar-root")) return false;
+    ${withNote ? `return document.querySelector("#root .editor-area")?.textContent.includes(${JSON.stringify(noteText)});` : "return true;"}
   };
   const report = () => {
     stages.shown = now();
@@ -267,7 +268,7 @@ const subjects = [
   { name: "Chromium --app", results: [] },
 ];
 const [floor, ours, chromium] = subjects;
-const pixels = { ours: [], floor: [] };
+const pixels = { first: [], usual: [], floor: [] };
 const notePage = join(scratch, "note.html");
 if (withNote)
   writeFileSync(
@@ -285,8 +286,9 @@ try {
       }),
     );
     if (withNote) {
-      // As the user sees it: the shipped executable and the bare window showing the same body,
-      // each to the first frame whose pixels show the note.
+      // As the user sees it: the application and the bare window showing the same body, each to
+      // the first frame whose pixels show the note; the application on a first start and on the
+      // usual one, and to the live workspace too.
       pixels.floor.push(
         await firstFrame(
           bareWindow,
@@ -295,7 +297,12 @@ try {
           noteArea.floor,
         ),
       );
-      pixels.ours.push(await firstFrame(shipped, [], { HOME: seededHome(scratch) }, noteArea.ours));
+      pixels.first.push(
+        await firstFrame(...oursLogged, { HOME: seededHome(scratch) }, noteArea.ours),
+      );
+      const usualHome = seededHome(scratch);
+      await previousSession({ HOME: usualHome });
+      pixels.usual.push(await firstFrame(...oursLogged, { HOME: usualHome }, noteArea.ours));
     }
     requested.clear();
     chromium.results.push(
@@ -361,11 +368,19 @@ for (const [label, base] of [
   );
 
 if (withNote) {
-  const [oursMs, floorMs] = [median(pixels.ours), median(pixels.floor)];
+  const floorMs = median(pixels.floor.map((run) => run.frame));
   console.log(
-    `first frame in the window's pixels: shipped executable ${oursMs.toFixed(0)} ms, bare window ` +
-      `showing the same body ${floorMs.toFixed(0)} ms, ratio ${ratio(oursMs, floorMs)}`,
+    `first frame in the window's pixels, bare window showing the same body: ${floorMs.toFixed(0)} ms`,
   );
+  for (const kind of ["first", "usual"]) {
+    const [frameMs, liveMs] = ["frame", "live"].map((key) =>
+      median(pixels[kind].map((run) => run[key])),
+    );
+    console.log(
+      `  ours, ${kind} start: first frame ${frameMs.toFixed(0)} ms (ratio ${ratio(frameMs, floorMs)}), ` +
+        `live workspace ${liveMs.toFixed(0)} ms (ratio ${ratio(liveMs, floorMs)})`,
+    );
+  }
 }
 
 // Where the time goes, in ms from process start (medians): the stage ends, then the time each

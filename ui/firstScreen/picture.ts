@@ -31,19 +31,20 @@ const config = {
   RETURN_DOM_FRAGMENT: true as const,
 };
 
-// The sanitised nodes, still in the sanitiser's own document, where nothing loads.
-function sanitised(html: string): DocumentFragment | null {
+/**
+ * The picture's nodes, sanitised, still in the sanitiser's own document, where nothing loads;
+ * null when it holds nothing to draw.
+ */
+export function sanitisedFirstScreen(html: string): DocumentFragment | null {
   const content = purifier.sanitize(html, config);
-  if (!content) return null;
+  if (!content?.firstChild) return null;
   for (const style of content.querySelectorAll("style"))
     if (loadingStyle.test(style.textContent ?? "")) style.remove();
   return content;
 }
 
-/** Draws the picture over the page; false when it holds nothing to draw. */
-export function showFirstScreen(html: string): boolean {
-  const content = sanitised(html);
-  if (!content?.firstChild) return false;
+/** Draws the sanitised picture over the page. */
+export function showFirstScreen(content: DocumentFragment): void {
   const picture = document.createElement("div");
   picture.id = pictureId;
   picture.inert = true;
@@ -51,7 +52,6 @@ export function showFirstScreen(html: string): boolean {
   picture.style.cssText = "position:fixed;inset:0;z-index:2147483647;overflow:hidden";
   picture.append(content);
   document.body.append(picture);
-  return true;
 }
 
 /** Removes the picture; the live workspace is drawn in the same frame. */
