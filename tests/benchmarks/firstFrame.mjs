@@ -111,5 +111,6 @@ export async function previousSession(env) {
   execFileSync("xdotool", ["key", "ctrl+q"]);
   await Promise.race([ended, sleep(15000)]);
   endTree(child);
-  await sleep(300);
+  // Its web processes end too before the next start, as they have long before a usual one.
+  await sleep(1500);
 }

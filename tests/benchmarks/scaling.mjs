@@ -1,7 +1,9 @@
 // Scaling benchmark: the workspaces of a growing archive (10, 1,000 and 10,000 notes; one note of
 // 20 MB; one of 50 MB), each in a fresh HOME, measured as the user sees them beside their floor:
-//   start-up: the shipped executable, process start to the first frame showing the open note in
-//     the window's pixels, beside the bare web-view window showing the same body;
+//   start-up: the application, process start to the first frame showing the open note in the
+//     window's pixels, and to the frame of the live workspace, beside the bare web-view window
+//     showing the same body; on a first start, and on the usual one (after a session of the same
+//     HOME that closed normally);
 //   key to pixel: a key sent through X to the first changed pixels of the editor, beside the same
 //     body in a bare editable element in the same window;
 //   save round trip: the application's save of a typed character, from the key to the state file
@@ -14,6 +16,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/scaling.mjs [runs] [case…]
 // with TESSIVAR_BUILD=DIR to measure another build (the pixel probe is always this checkout's).
 // `scaling.mjs 3 10 10,000`, for example, runs the 10- and the 10,000-note case three times.
+// With --start-only, only start-up is measured.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -31,7 +34,8 @@ const args = process.argv.slice(2);
 // The run count is the first word when it is a number; the cases follow.
 const runs = /^\d+$/.test(args[0] ?? "") ? Number(args.shift()) : 3;
 // Cases by the first word of their names ("10", "10,000", "one"…); all without.
-const chosen = args;
+const startOnly = args.includes("--start-only");
+const chosen = args.filter((arg) => arg !== "--start-only");
 const keys = 30;
 const median = (values) =>
   values.length === 0 ? NaN : [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -205,9 +209,14 @@ for (const { name, state: make } of cases.filter(
 )) {
   const state = make();
   const start = await startUp(state);
+  const starts = `| ${name} | ${start.floor.toFixed(0)} ms | ${startCell(start.first, start.floor)} | ${startCell(start.usual, start.floor)} |`;
+  if (startOnly) {
+    console.log(starts);
+    continue;
+  }
   const typed = await typing(state);
   console.log(
-    `| ${name} | ${start.floor.toFixed(0)} ms | ${startCell(start.first, start.floor)} | ${startCell(start.usual, start.floor)} | ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
+    `${starts} ${typed.ours.toFixed(1)} ms (${typed.floor.toFixed(1)}, ${(typed.ours / typed.floor).toFixed(2)}×) | ` +
       `${cell(typed.saveMs, typed.raw)} | ${typed.stall.toFixed(0)} ms (${typed.bareStall.toFixed(0)}; ${typed.idleStall.toFixed(0)}) | ${mib(typed.pss)} |`,
   );
 }

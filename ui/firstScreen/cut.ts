@@ -33,7 +33,7 @@ function carryFormState(live: Element, copy: Element): void {
 // its top. In editable text, the children follow one another down the page, so the first that
 // starts below the view ends the copy.
 function copyChildren(live: Element, copy: Element, view: View, scrolled: number): void {
-  const inFlow = live instanceof HTMLElement && live.isContentEditable;
+  const inFlow = live.closest('[contenteditable="true"]') !== null;
   const childScroll = scrolled + live.scrollTop;
   for (let child = live.firstChild; child; child = child.nextSibling) {
     if (child instanceof Text) {
