@@ -1,5 +1,6 @@
 // The start page's module. When the shell has kept the first screen of the last session, it is
-// drawn at once and a frame is let show it; then the interface's module runs, fetched meanwhile.
+// drawn at once and a frame is let show it; then the workspace is asked for and the interface's
+// module, fetched meanwhile, runs.
 import "./styles.css";
 import { addBundledFaces } from "./app/bundledFonts";
 import { sanitisedFirstScreen, showFirstScreen } from "./firstScreen/picture";
@@ -8,6 +9,8 @@ declare global {
   interface Window {
     /** The shell's kept first screen, asked for by the start page: a text, or null. */
     __firstScreenRequest?: Promise<unknown>;
+    /** Tells the start page the picture is drawn, or that none is, so it asks for the workspace. */
+    __firstScreenDrawn?: () => void;
   }
 }
 
@@ -28,4 +31,7 @@ async function drawKeptFirstScreen(faces: Promise<void>): Promise<void> {
 // The faces load in any case: the interface waits for them too.
 void drawKeptFirstScreen(addBundledFaces())
   .catch(() => undefined)
-  .then(() => import("./main"));
+  .then(() => {
+    window.__firstScreenDrawn?.();
+    return import("./main");
+  });

@@ -28,7 +28,8 @@ std::optional<json> state_identity(const std::filesystem::path& store) {
 std::optional<std::string> kept_html(const std::filesystem::path& file) {
   if (!is_regular_file_at(file)) return std::nullopt;
   const auto version = file_version(file);
-  if (!version || version->size > longest_first_screen + 4096) return std::nullopt;
+  // Its text escaped in JSON beside the identity: quotes and backslashes take twice the room.
+  if (!version || version->size > 2 * longest_first_screen + 4096) return std::nullopt;
   const auto text = read_whole_file(file);
   if (!text) return std::nullopt;
   const json kept = json::parse(*text, nullptr, false);
