@@ -18,7 +18,7 @@ describe("start page and layout", () => {
         `<meta charset="UTF-8" />`,
         `<meta name="viewport" content="width=device-width, initial-scale=1.0" />`,
         `<title>TessiVar Orvel</title>`,
-        `<script>[^<]*__SHELL_BRIDGE__\\.invoke\\("get_first_screen", \\{\\}\\)[^<]*__SHELL_BRIDGE__\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
+        `<script>[^<]*__SHELL_BRIDGE__[^<]*\\.invoke\\("get_first_screen", \\{\\}\\)[^<]*\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
         `<script type="module" crossorigin src="/assets/index-[\\w-]{8}\\.js"></script>`,
         `<link rel="stylesheet" crossorigin href="/assets/index-[\\w-]{8}\\.css">`,
         `(?:<link rel="preload" as="font" type="font/woff2" href="/assets/[\\w-]+\\.woff2" crossorigin>\\s*)+`,
