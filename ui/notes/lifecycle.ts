@@ -1,6 +1,7 @@
 // The notes' changes to the workspace, each a function from the latest state to the next.
 import { isRecord } from "../common/isRecord";
 import { makeId, timeStamp } from "../workspace/ids";
+import { withNotesReplaced } from "../workspace/notesEdits";
 import {
   defaultEditorFontSize,
   maxEditorFontSize,
@@ -51,9 +52,11 @@ export function withNoteChanged(
   const updatedAt = timeStamp();
   return {
     ...workspace,
-    notes: storedNotes(workspace).map((note) =>
-      isNoteWithId(note, id) ? { ...note, ...fields, updatedAt } : note,
-    ),
+    notes: withNotesReplaced(storedNotes(workspace), id, (note) => ({
+      ...note,
+      ...fields,
+      updatedAt,
+    })),
   };
 }
 
