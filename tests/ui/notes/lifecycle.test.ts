@@ -122,6 +122,19 @@ test("changes one after another reach every note of the id and only those", () =
   expect(withNoteChanged(latest, "gone", { title: "" }).notes).toEqual(latest.notes);
 });
 
+test("a change after a selection reaches every note of the selected id", () => {
+  const base = workspaceWith([note("a"), note("b", "nb-2"), null, note("b", "nb-3")], "a");
+  const chosen = withNoteSelected(base, "b");
+  expect([chosen.notes, chosen.activeNotebookId]).toEqual([base.notes, "nb-2"]);
+  const changed = withNoteChanged(chosen, "b", { title: "new" });
+  expect(changed.notes.map((stored) => (stored as Note | null)?.title ?? null)).toEqual([
+    "a",
+    "new",
+    null,
+    "new",
+  ]);
+});
+
 describe("font size", () => {
   test.each([
     [16, 1, 17],
