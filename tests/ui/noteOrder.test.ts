@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { currentNoteFinder } from "../../ui/workspace/derived";
 import { noteSorter } from "../../ui/workspace/noteOrder";
+import { withNotesReplaced } from "../../ui/workspace/notesEdits";
 import { defaultWorkspace, type Note } from "../../ui/workspace/record";
 
 const note = (id: string, updatedAt: string): Note => ({
@@ -44,6 +45,14 @@ describe("the notes list's order carried from change to change", () => {
     for (let step = 0; step < 400; step += 1) {
       const at = random(notes.length);
       const kind = random(10);
+      const old = notes[at];
+      if (kind < 3 && typeof old === "object" && old !== null) {
+        // a keystroke: every note of one id (there may be more than one) with a new time
+        const updatedAt = times[random(times.length)];
+        notes = withNotesReplaced(notes as Note[], (old as Note).id, (n) => ({ ...n, updatedAt }));
+        expect(sorted(notes).map((n) => n.id)).toEqual(plainOrder(notes));
+        continue;
+      }
       notes = notes.slice();
       if (kind < 6) {
         // a keystroke or a rename: one note replaced in place with another time

@@ -1,4 +1,4 @@
-import { useLayoutEffect } from "react";
+import { useLayoutEffect, useMemo } from "react";
 import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
@@ -54,57 +54,34 @@ export function TessivarApp() {
     windowWidth: researchPanel.windowWidth,
   });
 
-  // The last session's first screen stays until the live workspace is drawn, in the same frame.
-  const live = workspaceView.workspace !== null;
-  useLayoutEffect(() => {
-    if (live) removeFirstScreen();
-  }, [live]);
-
-  if (!live) return <LoadingScreen />;
-
-  return (
-    <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
-      <WebFontLink />
-      <ThemeStyle />
-      <LeftSidebar>
-        <NotesSection notes={notes} />
-        <UploadedDocuments
-          listedUploads={documents.listedUploads}
-          selectedUploadId={documents.selectedUploadId}
-          onImport={documents.importDocument}
-          onOpen={documents.openUpload}
-        />
-      </LeftSidebar>
-      <CentreColumn>
-        <SaveNotice failure={workspaceView.saveFailure} />
-        {notes.currentNote ? (
-          <NoteSection
-            notes={notes}
-            researchPanel={researchPanel}
-            onCaseChip={research.lookupCase}
-            exportMenu={<ExportMenu onChoose={exportWord} />}
-            labelButtons={<LabelToolbar labels={labels} />}
-            sidePdfButton={
-              <SidePdfButton
-                selectionIsPdf={documents.selectionIsPdf}
-                sidePdfShown={documents.sidePdfShown}
-                onShow={documents.showSidePdf}
-                onHide={documents.hideSidePdf}
-              />
-            }
-            onLabelSpanClick={labels.onLabelSpanClick}
-            labelName={labels.labelName}
-          />
-        ) : (
-          <NoNoteOpen onCreate={notes.createNote} />
-        )}
-        {documents.sidePdfShown && <SidePdfPanel {...documents} />}
-      </CentreColumn>
-      {researchPanel.researchPanelOpen && (
+  // The slots' elements are made again only when what they draw from changes, so that a
+  // keystroke, which changes none of it, does not draw them again.
+  const { currentNote, sortedNotes } = workspaceView;
+  const { selectionIsPdf, sidePdfShown, showSidePdf, hideSidePdf } = documents;
+  const exportMenu = useMemo(() => <ExportMenu onChoose={exportWord} />, [exportWord]);
+  const labelButtons = useMemo(() => <LabelToolbar labels={labels} />, [labels]);
+  const sidePdfButton = useMemo(
+    () => (
+      <SidePdfButton
+        selectionIsPdf={selectionIsPdf}
+        sidePdfShown={sidePdfShown}
+        onShow={showSidePdf}
+        onHide={hideSidePdf}
+      />
+    ),
+    [selectionIsPdf, sidePdfShown, showSidePdf, hideSidePdf],
+  );
+  const researchColumn = useMemo(
+    () =>
+      researchPanel.researchPanelOpen && (
         <ResearchPanel panel={researchPanel}>
           <ResearchContent research={research.research} graph={research.graph} />
         </ResearchPanel>
-      )}
+      ),
+    [researchPanel, research.research, research.graph],
+  );
+  const floatingLayers = useMemo(
+    () => (
       <FloatingLayers
         graphPreview={<PreviewPopup popup={research.popup} />}
         popover={
@@ -120,6 +97,52 @@ export function TessivarApp() {
         linkDialog={<LinkDialog links={notes.links} />}
         deleteDialog={<DeleteNoteDialog notes={notes} />}
       />
+    ),
+    [research.popup, popover, notes, labels],
+  );
+
+  // The last session's first screen stays until the live workspace is drawn, in the same frame.
+  const live = workspaceView.workspace !== null;
+  useLayoutEffect(() => {
+    if (live) removeFirstScreen();
+  }, [live]);
+
+  if (!live) return <LoadingScreen />;
+
+  return (
+    <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
+      <WebFontLink />
+      <ThemeStyle />
+      <LeftSidebar>
+        <NotesSection notes={notes} sortedNotes={sortedNotes} currentId={currentNote?.id} />
+        <UploadedDocuments
+          listedUploads={documents.listedUploads}
+          selectedUploadId={documents.selectedUploadId}
+          onImport={documents.importDocument}
+          onOpen={documents.openUpload}
+        />
+      </LeftSidebar>
+      <CentreColumn>
+        <SaveNotice failure={workspaceView.saveFailure} />
+        {currentNote ? (
+          <NoteSection
+            note={currentNote}
+            notes={notes}
+            researchPanel={researchPanel}
+            onCaseChip={research.lookupCase}
+            exportMenu={exportMenu}
+            labelButtons={labelButtons}
+            sidePdfButton={sidePdfButton}
+            onLabelSpanClick={labels.onLabelSpanClick}
+            labelName={labels.labelName}
+          />
+        ) : (
+          <NoNoteOpen onCreate={notes.createNote} />
+        )}
+        {documents.sidePdfShown && <SidePdfPanel {...documents} />}
+      </CentreColumn>
+      {researchColumn}
+      {floatingLayers}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 // View state of the research panel: shown or hidden, its width and the drag of its resize handle.
 import { useCallback, useEffect, useState, type MouseEvent as ReactMouseEvent } from "react";
 import { usePanelResize } from "../common/usePanelResize";
+import { useStableRecord } from "../common/useStableRecord";
 import { useWindowWidth } from "../common/useWindowWidth";
 import {
   initialResearchPanelWidth,
@@ -41,7 +42,7 @@ export function useResearchPanel(): ResearchPanelView {
     return () => window.removeEventListener("keydown", onKeyDown);
   }, [toggleResearchPanel]);
 
-  return {
+  return useStableRecord({
     researchPanelOpen,
     researchPanelWidth: researchPanelWidthWithin(windowWidth, resize.width),
     researchPanelResizing: resize.resizing,
@@ -49,5 +50,5 @@ export function useResearchPanel(): ResearchPanelView {
     toggleResearchPanel,
     hideResearchPanel,
     startResearchPanelResize: resize.startResize,
-  };
+  });
 }

@@ -1,4 +1,5 @@
 import { Upload as UploadIcon } from "lucide-react";
+import { memo } from "react";
 import type { Upload } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
 import { isPdfUpload } from "./uploads";
@@ -11,7 +12,7 @@ interface UploadedDocumentsProps {
 }
 
 /** The sidebar's bottom section: the import button and the newest upload. */
-export function UploadedDocuments({
+export const UploadedDocuments = memo(function UploadedDocuments({
   listedUploads,
   selectedUploadId,
   onImport,
@@ -44,7 +45,7 @@ export function UploadedDocuments({
       </div>
     </div>
   );
-}
+});
 
 function UploadEntry({
   upload,

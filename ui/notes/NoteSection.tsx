@@ -1,9 +1,15 @@
 import { ChevronDown, PanelRightClose, PanelRightOpen } from "lucide-react";
-import type { CSSProperties, MouseEvent as ReactMouseEvent, ReactNode } from "react";
+import {
+  memo,
+  type CSSProperties,
+  type MouseEvent as ReactMouseEvent,
+  type ReactNode,
+} from "react";
 import { openAddress } from "../common/openAddress";
 import { rowHeight } from "../common/rowHeight";
 import { routeEditorClick, routeEditorHover } from "./routing";
 import { localDateTime } from "./text";
+import type { Note } from "../workspace/record";
 import type { NotesView } from "./useNotes";
 
 /** What the note header needs of the research panel: whether it shows, and its toggle. */
@@ -13,6 +19,7 @@ export interface ResearchPanelToggle {
 }
 
 export interface NoteSectionProps {
+  note: Note | undefined;
   notes: NotesView;
   researchPanel: ResearchPanelToggle;
   /** The label buttons with "+ Label". */
@@ -40,13 +47,141 @@ const formats = [
 const headerButton =
   "rounded-md border border-[var(--tv-border)] px-2 py-1 text-[10px] font-medium text-[#2d5ed6] hover:bg-[#eef2ff]";
 
+type ToolbarProps = Pick<
+  NoteSectionProps,
+  "notes" | "researchPanel" | "labelButtons" | "sidePdfButton"
+>;
+type EditorAreaProps = Pick<
+  NoteSectionProps,
+  "notes" | "onLabelSpanClick" | "onCaseChip" | "labelName"
+>;
+
+// The parts a keystroke leaves as they are are drawn by components of their own, which their
+// props, unchanged by a keystroke, keep from being drawn again: a key redraws the title and date.
+
+const HeaderButtons = memo(function HeaderButtons({
+  notes,
+  exportMenu,
+}: Pick<NoteSectionProps, "notes" | "exportMenu">) {
+  const { exportMenu: menu } = notes;
+  return (
+    <div className="flex items-center gap-1">
+      <button type="button" className={headerButton} onClick={() => notes.changeFontSize(-1)}>
+        A-
+      </button>
+      <button type="button" className={headerButton} onClick={() => notes.changeFontSize(1)}>
+        A+
+      </button>
+      <div className="relative" ref={menu.exportMenuWrapper}>
+        <button
+          type="button"
+          onClick={menu.toggleExportMenu}
+          className="inline-flex items-center gap-1 rounded-md border border-[var(--tv-border)] px-2 py-1 text-[10px] font-medium text-[#2d5ed6] hover:bg-[#eef2ff]"
+        >
+          Export Word
+          <ChevronDown className="h-3 w-3" />
+        </button>
+        {menu.exportMenuOpen && exportMenu}
+      </div>
+    </div>
+  );
+});
+
+const NoteToolbar = memo(function NoteToolbar({
+  notes,
+  researchPanel,
+  labelButtons,
+  sidePdfButton,
+}: ToolbarProps) {
+  const { editor, links } = notes;
+  return (
+    <div className="mb-4 flex max-w-full flex-wrap items-center gap-0.5 rounded-lg bg-[var(--tv-surface)] p-1">
+      {formats.map(([command, text, style]) => (
+        <button
+          key={command}
+          type="button"
+          onMouseDown={keepEditorFocus}
+          onClick={() => notes.applyFormat(command)}
+          className={`rounded px-2 py-1 text-[12px] ${style} text-[#6b6b6b] hover:bg-[#eaeae8]`}
+        >
+          {text}
+        </button>
+      ))}
+      <Separator />
+      {labelButtons}
+      <Separator />
+      <button
+        type="button"
+        onMouseDown={(event) => {
+          event.preventDefault();
+          editor.saveSelection();
+        }}
+        onClick={() => links.openLinkDialog()}
+        className="rounded px-2 py-1 text-[12px] text-[#6b6b6b] hover:bg-[#eaeae8]"
+      >
+        + Link
+      </button>
+      <Separator />
+      {sidePdfButton}
+      <Separator />
+      <button
+        type="button"
+        onMouseDown={keepEditorFocus}
+        onClick={researchPanel.toggleResearchPanel}
+        title="Toggle research panel (Cmd+Shift+E on Mac / Ctrl+E on Windows/Linux)"
+        className="inline-flex items-center gap-1 rounded px-2 py-1 text-[11px] font-medium text-[#6b6b6b] hover:bg-[#eaeae8]"
+      >
+        {researchPanel.researchPanelOpen ? (
+          <PanelRightClose className="h-3.5 w-3.5" />
+        ) : (
+          <PanelRightOpen className="h-3.5 w-3.5" />
+        )}
+        Panel
+      </button>
+    </div>
+  );
+});
+
+const EditorArea = memo(function EditorArea({
+  notes,
+  onLabelSpanClick,
+  onCaseChip,
+  labelName,
+}: EditorAreaProps) {
+  const { editor, images, popover } = notes;
+  const fontSize = notes.editorFontSize || 16;
+  return (
+    <div
+      ref={editor.editorRef}
+      contentEditable
+      suppressContentEditableWarning
+      className="editor-area scroll-area flex-1 overflow-y-auto px-7 pb-10"
+      style={{ "--tv-editor-size": `${fontSize}px` } as CSSProperties}
+      onInput={editor.saveNoteBody}
+      onBlur={editor.saveNoteBody}
+      onKeyDown={notes.onEditorKeyDown}
+      onPaste={notes.onEditorPaste}
+      onClick={(event) =>
+        routeEditorClick(event, editor.editorRef.current, {
+          selectImage: images.selectImage,
+          onLabelSpanClick: onLabelSpanClick ?? nothing,
+          openLinkPopover: (link, x, y) => popover.openPopover("link", link, x, y),
+          openAddress,
+          onCaseChip: onCaseChip ?? nothing,
+          deselectImage: images.deselectImage,
+        })
+      }
+      onMouseOver={(event) =>
+        routeEditorHover(event.target, editor.editorRef.current, labelName ?? nothing)
+      }
+    />
+  );
+});
+
 /** The shown note: header, toolbar and the editor. */
 export function NoteSection(props: NoteSectionProps) {
-  const { notes, researchPanel } = props;
-  const note = notes.currentNote;
-  const { editor, images, links, popover, exportMenu } = notes;
+  const { note, notes } = props;
   if (!note) return null;
-  const fontSize = notes.editorFontSize || 16;
 
   return (
     <section className="flex min-h-0 min-w-0 flex-1 flex-col" style={rowHeight}>
@@ -59,94 +194,20 @@ export function NoteSection(props: NoteSectionProps) {
         />
         <div className="mb-4 flex flex-wrap items-center justify-between gap-2 text-[11px] text-[#444]">
           <span>Updated {localDateTime(note.updatedAt)}</span>
-          <div className="flex items-center gap-1">
-            <button type="button" className={headerButton} onClick={() => notes.changeFontSize(-1)}>
-              A-
-            </button>
-            <button type="button" className={headerButton} onClick={() => notes.changeFontSize(1)}>
-              A+
-            </button>
-            <div className="relative" ref={exportMenu.exportMenuWrapper}>
-              <button
-                type="button"
-                onClick={exportMenu.toggleExportMenu}
-                className="inline-flex items-center gap-1 rounded-md border border-[var(--tv-border)] px-2 py-1 text-[10px] font-medium text-[#2d5ed6] hover:bg-[#eef2ff]"
-              >
-                Export Word
-                <ChevronDown className="h-3 w-3" />
-              </button>
-              {exportMenu.exportMenuOpen && props.exportMenu}
-            </div>
-          </div>
+          <HeaderButtons notes={notes} exportMenu={props.exportMenu} />
         </div>
-        <div className="mb-4 flex max-w-full flex-wrap items-center gap-0.5 rounded-lg bg-[var(--tv-surface)] p-1">
-          {formats.map(([command, text, style]) => (
-            <button
-              key={command}
-              type="button"
-              onMouseDown={keepEditorFocus}
-              onClick={() => notes.applyFormat(command)}
-              className={`rounded px-2 py-1 text-[12px] ${style} text-[#6b6b6b] hover:bg-[#eaeae8]`}
-            >
-              {text}
-            </button>
-          ))}
-          <Separator />
-          {props.labelButtons}
-          <Separator />
-          <button
-            type="button"
-            onMouseDown={(event) => {
-              event.preventDefault();
-              editor.saveSelection();
-            }}
-            onClick={() => links.openLinkDialog()}
-            className="rounded px-2 py-1 text-[12px] text-[#6b6b6b] hover:bg-[#eaeae8]"
-          >
-            + Link
-          </button>
-          <Separator />
-          {props.sidePdfButton}
-          <Separator />
-          <button
-            type="button"
-            onMouseDown={keepEditorFocus}
-            onClick={researchPanel.toggleResearchPanel}
-            title="Toggle research panel (Cmd+Shift+E on Mac / Ctrl+E on Windows/Linux)"
-            className="inline-flex items-center gap-1 rounded px-2 py-1 text-[11px] font-medium text-[#6b6b6b] hover:bg-[#eaeae8]"
-          >
-            {researchPanel.researchPanelOpen ? (
-              <PanelRightClose className="h-3.5 w-3.5" />
-            ) : (
-              <PanelRightOpen className="h-3.5 w-3.5" />
-            )}
-            Panel
-          </button>
-        </div>
+        <NoteToolbar
+          notes={notes}
+          researchPanel={props.researchPanel}
+          labelButtons={props.labelButtons}
+          sidePdfButton={props.sidePdfButton}
+        />
       </div>
-      <div
-        ref={editor.editorRef}
-        contentEditable
-        suppressContentEditableWarning
-        className="editor-area scroll-area flex-1 overflow-y-auto px-7 pb-10"
-        style={{ "--tv-editor-size": `${fontSize}px` } as CSSProperties}
-        onInput={editor.saveNoteBody}
-        onBlur={editor.saveNoteBody}
-        onKeyDown={notes.onEditorKeyDown}
-        onPaste={notes.onEditorPaste}
-        onClick={(event) =>
-          routeEditorClick(event, editor.editorRef.current, {
-            selectImage: images.selectImage,
-            onLabelSpanClick: props.onLabelSpanClick ?? nothing,
-            openLinkPopover: (link, x, y) => popover.openPopover("link", link, x, y),
-            openAddress,
-            onCaseChip: props.onCaseChip ?? nothing,
-            deselectImage: images.deselectImage,
-          })
-        }
-        onMouseOver={(event) =>
-          routeEditorHover(event.target, editor.editorRef.current, props.labelName ?? nothing)
-        }
+      <EditorArea
+        notes={notes}
+        onLabelSpanClick={props.onLabelSpanClick}
+        onCaseChip={props.onCaseChip}
+        labelName={props.labelName}
       />
     </section>
   );

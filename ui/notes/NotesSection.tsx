@@ -85,9 +85,17 @@ function Spacer({ height, spacerRef }: { height: number; spacerRef: ItemRef }) {
  * moved meanwhile: the editor's save on blur, between the press and the release, can move the
  * open note to the top, and a click would then fall between two entries.
  */
-export function NotesSection({ notes }: { notes: NotesView }) {
-  const currentId = notes.currentNote?.id;
-  const { sortedNotes, selectNote } = notes;
+export function NotesSection({
+  notes,
+  sortedNotes,
+  currentId,
+}: {
+  notes: NotesView;
+  /** Newest first. */
+  sortedNotes: readonly Note[];
+  currentId: string | undefined;
+}) {
+  const { selectNote } = notes;
   const list = useRef<HTMLDivElement | null>(null);
   // The entry holding the focus stays drawn when it scrolls out of view.
   const [focusedId, setFocusedId] = useState<string | null>(null);

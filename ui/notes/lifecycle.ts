@@ -1,6 +1,7 @@
 // The notes' changes to the workspace, each a function from the latest state to the next.
 import { isRecord } from "../common/isRecord";
 import { makeId, timeStamp } from "../workspace/ids";
+import { positionsOf, withNotesReplaced } from "../workspace/notesEdits";
 import {
   defaultEditorFontSize,
   maxEditorFontSize,
@@ -31,10 +32,11 @@ export function withNoteCreated(workspace: WorkspaceState): WorkspaceState {
   return { ...workspace, notes: [...storedNotes(workspace), note], activeNoteId: note.id };
 }
 
+/** Notes where the note stands, so that the first keystroke into it finds it without a search. */
 export function withNoteSelected(workspace: WorkspaceState, id: string): WorkspaceState {
-  const note = storedNotes(workspace)
-    .filter(isRecord<Note>)
-    .find((stored) => stored.id === id);
+  const notes = storedNotes(workspace);
+  const [position] = positionsOf(notes, id);
+  const note = position === undefined ? undefined : notes[position];
   return {
     ...workspace,
     activeNoteId: id,
@@ -51,9 +53,11 @@ export function withNoteChanged(
   const updatedAt = timeStamp();
   return {
     ...workspace,
-    notes: storedNotes(workspace).map((note) =>
-      isNoteWithId(note, id) ? { ...note, ...fields, updatedAt } : note,
-    ),
+    notes: withNotesReplaced(storedNotes(workspace), id, (note) => ({
+      ...note,
+      ...fields,
+      updatedAt,
+    })),
   };
 }
 

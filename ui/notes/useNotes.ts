@@ -1,7 +1,6 @@
 // The notes subsystem as the root composes it: the list, the editor, images, links and the
 // note header's export menu state.
 import { useCallback, useEffect, useRef, useState, type MutableRefObject } from "react";
-import type { Note } from "../workspace/record";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { useDismiss } from "./useDismiss";
 import { useImages, type ImagesView } from "./useImages";
@@ -20,9 +19,11 @@ export interface ExportMenuView {
   closeExportMenu(): void;
 }
 
+/**
+ * Holds nothing a keystroke changes (the notes, their order and the shown note come from the
+ * workspace view), so what draws only from it is not drawn again on a keystroke.
+ */
 export interface NotesView extends NotesListView, NoteEditorView {
-  sortedNotes: Note[];
-  currentNote: Note | undefined;
   editorFontSize: number | undefined;
   onEditorPaste: ReturnType<typeof usePaste>;
   images: ImagesView;
@@ -62,13 +63,10 @@ export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): No
     closeExportMenu();
   }, [activeNoteId, closePopover, deselectImage, closeExportMenu]);
 
-  const { sortedNotes, currentNote, workspace } = workspaceView;
-  const editorFontSize = workspace?.editorFontSize;
+  const editorFontSize = workspaceView.workspace?.editorFontSize;
   return useStableRecord({
     ...list,
     ...engine,
-    sortedNotes,
-    currentNote,
     editorFontSize,
     onEditorPaste,
     images,

@@ -2,6 +2,7 @@
 // times last. Kept from one notes array to the next: when a few notes were replaced in place (a
 // keystroke, a rename, a save), only those move, so no note is parsed or sorted again.
 import { isRecord } from "../common/isRecord";
+import { editOf } from "./notesEdits";
 import type { Note } from "./record";
 
 /** The sorted records of one stored notes array. */
@@ -64,16 +65,28 @@ function insert(sorted: Note[], stored: readonly unknown[], note: Note, position
   sorted.splice(at, 0, note);
 }
 
+/** The places where `stored` holds other elements than `base`, or null beyond `maxMovedNotes`. */
+function replacedPositions(
+  base: readonly unknown[],
+  stored: readonly unknown[],
+): readonly number[] | null {
+  const edit = editOf(stored);
+  if (edit?.base === base) return edit.positions.length > maxMovedNotes ? null : edit.positions;
+  const replaced: number[] = [];
+  for (let position = 0; position < stored.length; position += 1)
+    if (stored[position] !== base[position]) {
+      replaced.push(position);
+      if (replaced.length > maxMovedNotes) return null;
+    }
+  return replaced;
+}
+
 /** The order of `stored`, moving only the notes replaced since `previous` where that is all. */
 export function nextOrder(previous: NoteOrder | null, stored: readonly unknown[]): NoteOrder {
   if (previous === null || previous.stored.length !== stored.length) return sortedOrder(stored);
   if (previous.stored === stored) return previous;
-  const replaced: number[] = [];
-  for (let position = 0; position < stored.length; position += 1)
-    if (stored[position] !== previous.stored[position]) {
-      replaced.push(position);
-      if (replaced.length > maxMovedNotes) return sortedOrder(stored);
-    }
+  const replaced = replacedPositions(previous.stored, stored);
+  if (replaced === null) return sortedOrder(stored);
   const sorted = previous.sorted.slice();
   for (const position of replaced) {
     const old = previous.stored[position];

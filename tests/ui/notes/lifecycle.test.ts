@@ -99,6 +99,42 @@ test("a change copies the note with the fields named, keeping unknown keys", () 
   expect(after.notes[1]).toEqual(note("b"));
 });
 
+test("changes one after another reach every note of the id and only those", () => {
+  // Each change is made from the array the last one made, which notes where the id's notes stand.
+  const base = workspaceWith([note("a"), null, note("b"), note("a"), 7], "a");
+  let latest = base;
+  for (const title of ["x", "xy", "xyz"]) latest = withNoteChanged(latest, "a", { title });
+  const other = withNoteChanged(latest, "b", { title: "b2" });
+  expect(other.notes.map((stored) => (stored as Note | null)?.title ?? stored)).toEqual([
+    "xyz",
+    null,
+    "b2",
+    "xyz",
+    7,
+  ]);
+  expect(base.notes.map((stored) => (stored as Note | null)?.title ?? stored)).toEqual([
+    "a",
+    null,
+    "b",
+    "a",
+    7,
+  ]);
+  expect(withNoteChanged(latest, "gone", { title: "" }).notes).toEqual(latest.notes);
+});
+
+test("a change after a selection reaches every note of the selected id", () => {
+  const base = workspaceWith([note("a"), note("b", "nb-2"), null, note("b", "nb-3")], "a");
+  const chosen = withNoteSelected(base, "b");
+  expect([chosen.notes, chosen.activeNotebookId]).toEqual([base.notes, "nb-2"]);
+  const changed = withNoteChanged(chosen, "b", { title: "new" });
+  expect(changed.notes.map((stored) => (stored as Note | null)?.title ?? null)).toEqual([
+    "a",
+    "new",
+    null,
+    "new",
+  ]);
+});
+
 describe("font size", () => {
   test.each([
     [16, 1, 17],
