@@ -3,6 +3,7 @@
 // module, fetched meanwhile, runs.
 import "./styles.css";
 import { addBundledFaces } from "./app/bundledFonts";
+import { nextFrameDrawn } from "./common/afterNextFrame";
 import { sanitisedFirstScreen, showFirstScreen } from "./firstScreen/picture";
 
 declare global {
@@ -25,7 +26,7 @@ async function drawKeptFirstScreen(faces: Promise<void>): Promise<void> {
   await Promise.race([faces, new Promise((waited) => setTimeout(waited, facesWaitMs))]);
   showFirstScreen(content);
   // A frame draws it before the interface's code holds the page's thread.
-  await new Promise((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
+  await nextFrameDrawn();
 }
 
 // The faces load in any case: the interface waits for them too.

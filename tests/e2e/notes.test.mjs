@@ -74,6 +74,10 @@ describe("notes and the editor in the real window", () => {
       "document.querySelector('input[placeholder=\"Note title\"]').select(); return null;",
     );
     await app.type("input[placeholder='Note title']", "Case notes");
+    // The list follows a key in the frame after it.
+    await app.waitFor(
+      "return document.querySelector('.tessivar-left-panel .max-h-\\\\[35vh\\\\] span').textContent === 'Case notes'",
+    );
     assert.deepEqual(await listTitles(app), ["Case notes", "Untitled note"]);
   });
 

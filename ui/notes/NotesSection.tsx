@@ -10,6 +10,7 @@ import {
 } from "react";
 import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
+import { useFrameLate } from "../common/useFrameLate";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
 import { ShownInOrder, type ItemRef, type ShownItem } from "./ShownInOrder";
@@ -87,7 +88,7 @@ function Spacer({ height, spacerRef }: { height: number; spacerRef: ItemRef }) {
  */
 export function NotesSection({
   notes,
-  sortedNotes,
+  sortedNotes: notesNow,
   currentId,
 }: {
   notes: NotesView;
@@ -95,6 +96,10 @@ export function NotesSection({
   sortedNotes: readonly Note[];
   currentId: string | undefined;
 }) {
+  // A key's change reaches the list a frame after the editor's own: moving an entry and its new
+  // date then costs a frame of its own, not a share of the key's. Notes added or removed show at once.
+  const notesLate = useFrameLate(notesNow);
+  const sortedNotes = notesLate.length === notesNow.length ? notesLate : notesNow;
   const { selectNote } = notes;
   const list = useRef<HTMLDivElement | null>(null);
   // The entry holding the focus stays drawn when it scrolls out of view.

@@ -3,6 +3,7 @@
 // web view parses and lays out a body of many megabytes in one piece for seconds on end; in pieces
 // the window draws and takes input meanwhile. Until the last piece is in, the nodes still out are
 // the end of the body that saves write.
+import { nextFrameDrawn } from "../common/afterNextFrame";
 import { createPacer, type Pacer } from "../workspace/pacer";
 import { markSelectedImage } from "./images";
 import { bodyStretches, sanitisedNodes } from "./sanitise";
@@ -93,20 +94,16 @@ function enterNext(state: Loading, count: number): void {
 const allIn = (state: Loading) =>
   !state.stretches && !state.source.hasChildNodes() && state.entered === state.clean.length;
 
-// A task after the next frame is drawn.
-const afterNextFrame = () =>
-  new Promise<void>((drawn) => requestAnimationFrame(() => setTimeout(drawn)));
-
 // Once the body is drawn, its markup is made in short turns, ready for the first save.
 function prepareOnceDrawn(editor: HTMLElement): void {
-  void afterNextFrame().then(() => prepareBody(editor));
+  void nextFrameDrawn().then(() => prepareBody(editor));
 }
 
 async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
   // A face arriving later would have the web view lay out everything in again; the faces are the
   // application's own, so a face that does not come soon is not waited for.
   await Promise.race([document.fonts?.ready, new Promise((done) => setTimeout(done, facesWaitMs))]);
-  await afterNextFrame();
+  await nextFrameDrawn();
   let count = 1;
   while (loading === state && state.editor.isConnected && !allIn(state)) {
     if (state.clean.length - state.entered < count) sanitiseNext(state, Math.max(count, batch));
