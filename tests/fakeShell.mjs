@@ -46,6 +46,7 @@ export function installFakeShell(
       return invoke(name, JSON.parse(new TextDecoder().decode(whole)), options);
     },
     onCloseRequested,
+    firstScreenShown: () => undefined,
   };
   return calls;
 }
@@ -57,8 +58,8 @@ export function removeFakeShell() {
 
 /**
  * The shell of a stored workspace, run in a page: the load gets a copy of `stored` (with
- * `holdLoad`, only once `window.__fakeShell.releaseLoad()` is called), there is no kept first
- * screen, a save succeeds, any other command fails. The calls are at `window.__fakeShell.calls`.
+ * `holdLoad`, only once `window.__fakeShell.releaseLoad()` is called), a save succeeds, any other
+ * command fails. The calls are at `window.__fakeShell.calls`.
  */
 function storedWorkspaceShell({ stored, withPublicObject, holdLoad }) {
   let releaseLoad = () => {};
@@ -67,7 +68,6 @@ function storedWorkspaceShell({ stored, withPublicObject, holdLoad }) {
     : Promise.resolve();
   const calls = installFakeShell(
     ({ name }) => {
-      if (name === "get_first_screen") return null;
       if (name === "get_tessivar_state") return loadAnswered.then(() => structuredClone(stored));
       if (name === "save_tessivar_state") return null;
       if (name === "save_tessivar_state_changes") return calls.length;

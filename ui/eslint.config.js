@@ -38,7 +38,7 @@ export default defineConfig(
     rules: noImportsFrom(["app"], "Only ui/app imports the root and its columns."),
   },
   {
-    files: ["ui/{workspace,common,firstScreen}/**/*.{ts,tsx}"],
+    files: ["ui/{workspace,common}/**/*.{ts,tsx}"],
     rules: noImportsFrom(["app", ...subsystems], "The ground imports no subsystem."),
   },
   {

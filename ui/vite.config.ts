@@ -1,11 +1,10 @@
 import { defineConfig } from "vite";
 import react from "@vitejs/plugin-react";
-import { preloadInterface } from "./preloadInterface.ts";
 import { preloadStartFaces } from "./preloadStartFaces.ts";
 
 // The output folder comes from the command line when the native build embeds the interface
 // (`npm run build -- --outDir <dir> --emptyOutDir`); it defaults to dist/.
 export default defineConfig({
-  plugins: [react(), preloadStartFaces(), preloadInterface()],
+  plugins: [react(), preloadStartFaces()],
   base: "/",
 });

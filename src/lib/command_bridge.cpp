@@ -1,7 +1,6 @@
 #include "lib/command_bridge.hpp"
 
 #include "lib/command_args.hpp"
-#include "lib/first_screen.hpp"
 #include "lib/import_document.hpp"
 #include "lib/pdf_access.hpp"
 #include "lib/state_files.hpp"
@@ -23,12 +22,6 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
     const auto changes = read.any("changes");
     if (!changes) return std::unexpected(changes.error());
     return save_tessivar_state_changes(*base, **changes);
-  }
-  if (name == "get_first_screen") return get_first_screen();
-  if (name == "save_first_screen") {
-    const auto html = read.text("html");
-    if (!html) return std::unexpected(html.error());
-    return save_first_screen(*html);
   }
   if (name == "get_notes") return get_notes();
   if (name == "save_notes") {

@@ -1,7 +1,6 @@
 #include "lib/first_screen.hpp"
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <system_error>
 
 #include "lib/atomic_file.hpp"
@@ -14,6 +13,10 @@ namespace {
 
 using json = nlohmann::json;
 
+// The file: one line of JSON telling the state file the picture was kept with, then the PNG.
+constexpr char header_end = '\n';
+constexpr std::size_t longest_header = 4096;
+
 // What tells the state file the picture was kept with from any later one.
 std::optional<json> state_identity(const std::filesystem::path& store) {
   const auto version = file_version(store / state_file_name);
@@ -25,47 +28,45 @@ std::optional<json> state_identity(const std::filesystem::path& store) {
               {"modifiedNs", version->modified_s * ns_per_s + version->modified_ns}};
 }
 
-std::optional<std::string> kept_html(const std::filesystem::path& file) {
+std::optional<std::string> kept_picture(const std::filesystem::path& file) {
   if (!is_regular_file_at(file)) return std::nullopt;
   const auto version = file_version(file);
-  // Its text escaped in JSON beside the identity: quotes and backslashes take twice the room.
-  if (!version || version->size > 2 * longest_first_screen + 4096) return std::nullopt;
-  const auto text = read_whole_file(file);
+  if (!version || version->size > longest_first_screen + longest_header) return std::nullopt;
+  auto text = read_whole_file(file);
   if (!text) return std::nullopt;
-  const json kept = json::parse(*text, nullptr, false);
-  if (!kept.is_object()) return std::nullopt;
-  const auto html = kept.find("html");
-  const auto identity = kept.find("stateFile");
-  if (html == kept.end() || !html->is_string() || identity == kept.end()) return std::nullopt;
-  return identity.value() == state_identity(file.parent_path())
-             ? std::optional(html->get<std::string>())
-             : std::nullopt;
+  const auto end = text->find(header_end);
+  if (end == std::string::npos || end > longest_header) return std::nullopt;
+  const json header = json::parse(std::string_view(*text).substr(0, end), nullptr, false);
+  const auto identity = header.is_object() ? header.find("stateFile") : header.end();
+  if (identity == header.end() || identity.value() != state_identity(file.parent_path()))
+    return std::nullopt;
+  text->erase(0, end + 1);
+  return std::move(*text);
 }
 
 }  // namespace
 
-shell::Reply save_first_screen(const std::string& html) {
+std::expected<void, std::string> keep_first_screen(std::string_view png) {
   const auto store = app_store_dir();
   if (!store) return std::unexpected(store.error());
   const auto file = *store / first_screen_file_name;
   const auto identity = state_identity(*store);
-  if (!identity || html.size() > longest_first_screen) {
+  if (!identity || png.empty() || png.size() > longest_first_screen) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    return json(nullptr);
+    return {};
   }
-  const std::string text = json{{"stateFile", *identity}, {"html", html}}.dump(
-      -1, ' ', false, json::error_handler_t::replace);
-  const auto saved = replace_file_atomically(file, [&](int fd) { return write_all(fd, text); });
-  if (!saved) return std::unexpected(saved.error());
-  return json(nullptr);
+  const std::string header = json{{"stateFile", *identity}}.dump() + header_end;
+  return replace_file_atomically(file, [&](int fd) -> FileResult {
+    if (auto written = write_all(fd, header); !written) return written;
+    return write_all(fd, png);
+  });
 }
 
-shell::Reply get_first_screen() {
+std::optional<std::string> kept_first_screen() {
   const auto store = app_store_dir();
-  if (!store) return json(nullptr);
-  const auto html = kept_html(*store / first_screen_file_name);
-  return html ? json(*html) : json(nullptr);
+  if (!store) return std::nullopt;
+  return kept_picture(*store / first_screen_file_name);
 }
 
 }  // namespace tessivar

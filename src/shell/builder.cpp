@@ -168,6 +168,11 @@ Builder& Builder::plugin(Plugin plugin) {
   return *this;
 }
 
+Builder& Builder::launch_picture(LaunchPicture picture) {
+  launch_picture_ = std::move(picture);
+  return *this;
+}
+
 Builder& Builder::setup(SetupHook hook) {
   setup_ = std::move(hook);
   return *this;
@@ -187,6 +192,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
 
   Runtime runtime{.context = std::move(context), .options = options};
   runtime.handler = std::move(handler_);
+  runtime.launch_picture = std::move(launch_picture_);
   runtime.token = random_token();
   for (Plugin& plugin : plugins_) {
     for (auto& [operation, command] : plugin.commands)
@@ -237,7 +243,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   GtkWidget* menu_bar = build_menu_bar(runtime);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_start(GTK_BOX(column), menu_bar, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(runtime.view), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(column), view_under_launch_picture(runtime), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(runtime.window), column);
   gtk_widget_show_all(menu_bar);
   int menu_height = 0;
@@ -257,7 +263,10 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   runtime.main_post.close();
   page_gone(runtime);
   g_cancellable_cancel(runtime.close_hooks.get());
+  g_cancellable_cancel(runtime.picture_layer.asked.get());
   if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
+  if (runtime.picture_layer.timeout)
+    g_source_remove(std::exchange(runtime.picture_layer.timeout, 0u));
   g_thread_pool_free(runtime.plugin_workers, FALSE, TRUE);
   g_thread_pool_free(runtime.workers, FALSE, TRUE);
   runtime.pending_calls.clear();

@@ -43,9 +43,19 @@ struct RunOptions {
   std::function<void(const std::vector<std::string>& items)> context_menu_shown;
 };
 
+// A picture of the window's page, kept by the application from one run to the next: drawn over
+// the page from the window's first frame until the page has drawn its own first screen, and taken
+// anew as the window closes once the page has finished its work.
+struct LaunchPicture {
+  std::string png;  // this start's picture; empty: none
+  // Keeps the picture taken at the close; runs off the main loop.
+  std::function<void(std::string png)> keep;
+};
+
 class Builder {
  public:
   Builder& plugin(Plugin plugin);
+  Builder& launch_picture(LaunchPicture picture);
   Builder& setup(SetupHook hook);
   Builder& command_handler(CommandHandler handler);
 
@@ -57,6 +67,7 @@ class Builder {
   std::vector<Plugin> plugins_;
   SetupHook setup_;
   CommandHandler handler_;
+  LaunchPicture launch_picture_;
 };
 
 }  // namespace shell

@@ -62,7 +62,7 @@ void on_close_hooks_done(GObject* view, GAsyncResult* result, gpointer data) {
     GCharPtr text(jsc_value_to_string(value.get()));
     return ask_whether_to_close(runtime, question_text(text.get()));
   }
-  close_now(runtime);
+  keep_launch_picture_and_close(runtime);
 }
 
 }  // namespace

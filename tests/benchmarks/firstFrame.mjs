@@ -19,13 +19,13 @@ const harness = join(buildDir, "tests/e2e/tessivar-harness");
 export const noteArea = { ours: ["240", "200", "600", "200"], floor: ["0", "0", "600", "200"] };
 
 // Prints "live-workspace <epoch ms>" at the first frame that draws the live workspace (with the
-// open note's body, if any) and no picture of the last session.
+// open note's body, if any); the shell's picture of the last session goes two frames later.
 const liveProbe = `(() => {
   if (window.top !== window) return;
   const live = () => {
     const root = document.querySelector("#root .tessivar-root");
     const editor = document.querySelector("#root .editor-area");
-    return root && !document.getElementById("first-screen") && (!editor || editor.firstChild);
+    return root && (!editor || editor.firstChild);
   };
   const watch = () => {
     if (!live()) return requestAnimationFrame(watch);

@@ -1,10 +1,13 @@
-// What the X server shows, for the benchmarks. Two modes:
+// What the X server shows, for the benchmarks and the window tests. Three modes:
 //   x_probe text X Y W H MIN_DARK TIMEOUT_MS
 //     prints the wall-clock time (epoch ms) of the first frame in which the screen region is mostly
 //     light and holds at least MIN_DARK dark pixels (text drawn), or "timeout";
 //   x_probe key X Y W H COUNT
 //     sends COUNT presses of "a" through XTest to the focused window and prints, for each, the ms
-//     from the press to the first change of the region wider than a caret.
+//     from the press to the first change of the region wider than a caret;
+//   x_probe frames X Y W H DURATION_MS
+//     prints, for each change of the region within the duration, the epoch ms, a hash of its
+//     pixels and how many of them are pure magenta (ff00ff).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -98,11 +101,34 @@ int watch_keys(Display* display, const ScreenArea& region, int count) {
   return 0;
 }
 
+int watch_frames(Display* display, const ScreenArea& region, double duration_ms) {
+  const double start = epoch_ms();
+  unsigned long long last = 0;
+  while (epoch_ms() - start < duration_ms) {
+    const double at = epoch_ms();
+    const std::vector<unsigned long> pixels = grab(display, region);
+    unsigned long long hash = 1469598103934665603ull;  // FNV-1a
+    long magenta = 0;
+    for (unsigned long pixel : pixels) {
+      hash = (hash ^ (pixel & 0xffffff)) * 1099511628211ull;
+      magenta += (pixel & 0xffffff) == 0xff00ff ? 1 : 0;
+    }
+    if (hash != last) {
+      std::printf("%.1f %llx %ld\n", at, hash, magenta);
+      std::fflush(stdout);
+      last = hash;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 7) {
-    std::fputs("usage: x_probe text|key X Y W H MIN_DARK TIMEOUT_MS|COUNT\n", stderr);
+    std::fputs("usage: x_probe text|key|frames X Y W H MIN_DARK TIMEOUT_MS|COUNT|DURATION_MS\n",
+               stderr);
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -113,6 +139,7 @@ int main(int argc, char** argv) {
   const ScreenArea region{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
                           std::atoi(argv[5])};
   const std::string_view mode = argv[1];
+  if (mode == "frames") return watch_frames(display, region, std::atof(argv[6]));
   return mode == "text" ? watch_text(display, region, std::atol(argv[6]),
                                      argc > 7 ? std::atof(argv[7]) : 30000)
                         : watch_keys(display, region, std::atoi(argv[6]));

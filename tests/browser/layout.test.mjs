@@ -10,7 +10,7 @@ const webFontQuery =
 describe("start page and layout", () => {
   const session = useBrowser();
 
-  it("builds a start page holding only the requests of the kept first screen and the workspace, the script, the style sheet, the bundled faces, the interface's module and the root element", async () => {
+  it("builds a start page holding only the workspace's request, the script, the style sheet, the bundled faces and the root element", async () => {
     const html = await readFile(path.join(distDir, "index.html"), "utf8");
     const expected = new RegExp(
       [
@@ -18,11 +18,10 @@ describe("start page and layout", () => {
         `<meta charset="UTF-8" />`,
         `<meta name="viewport" content="width=device-width, initial-scale=1.0" />`,
         `<title>TessiVar Orvel</title>`,
-        `<script>[^<]*__SHELL_BRIDGE__[^<]*\\.invoke\\("get_first_screen", \\{\\}\\)[^<]*\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
+        `<script>[^<]*__SHELL_BRIDGE__\\.invoke\\("get_tessivar_state", \\{\\}\\)[^<]*</script>`,
         `<script type="module" crossorigin src="/assets/index-[\\w-]{8}\\.js"></script>`,
         `<link rel="stylesheet" crossorigin href="/assets/index-[\\w-]{8}\\.css">`,
         `(?:<link rel="preload" as="font" type="font/woff2" href="/assets/[\\w-]+\\.woff2" crossorigin>\\s*)+`,
-        `<link rel="modulepreload" crossorigin href="/assets/main-[\\w-]{8}\\.js">`,
         `</head>\\s*<body>\\s*<div id="root"></div>\\s*</body>\\s*</html>\\s*$`,
       ].join("\\s*"),
       "i",
@@ -69,14 +68,14 @@ describe("start page and layout", () => {
 
   it("saves the default workspace at once on the first start inside the shell", async () => {
     const page = await session.open({ stored: {} });
-    await page.waitForFunction(() => window.__fakeShell.calls.length === 3);
+    await page.waitForFunction(() => window.__fakeShell.calls.length === 2);
     const calls = await page.evaluate(() => window.__fakeShell.calls);
     assert.deepEqual(
       calls.map((call) => call.name),
-      ["get_first_screen", "get_tessivar_state", "save_tessivar_state_changes"],
+      ["get_tessivar_state", "save_tessivar_state_changes"],
     );
     // The first save builds on the empty object the shell answered.
-    const { base, changes } = calls[2].args;
+    const { base, changes } = calls[1].args;
     assert.equal(base, 0);
     assert.ok(changes.every(([kind, path]) => kind === "set" && path.length === 1));
     const state = Object.fromEntries(changes.map(([, [key], value]) => [key, value]));

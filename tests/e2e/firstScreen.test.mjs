@@ -1,56 +1,136 @@
-// The first screen kept from the last session: drawn in the first frame of the next start, handed
-// over to the live workspace, never shown for a changed state file, and inert whatever it holds.
+// The first screen kept from the last session: the window's first frame draws it, the live
+// workspace takes over with nothing between, and it is drawn only for the state file and the
+// window size it was kept with.
 import assert from "node:assert/strict";
-import { existsSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
-import { createServer } from "node:http";
+import { spawn } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
+import { crc32, deflateSync } from "node:zlib";
+import { processTree } from "./processes.mjs";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
+  buildDir,
+  harnessPath,
   openApp,
   readStoredState,
+  sleep,
   stateFileOf,
   storeOf,
   waitForStored,
   waitUntil,
 } from "./webdriver.mjs";
 
-const pictureFileOf = (home) => join(storeOf(home), "tessivar_first_screen.json");
+const probe = join(buildDir, "tests/benchmarks/x_probe");
+const pictureFileOf = (home) => join(storeOf(home), "tessivar_first_screen.bin");
+// The web view on the screen, below the menu bar (no window manager under Xvfb, so the window is
+// at the top left corner); its size in the configured window.
+const viewArea = { x: 0, y: 40, width: 1400, height: 860 };
+const viewSize = { width: 1400, height: 900 };
 
-// Records what each frame of the page shows, as it changes, until the live workspace: the
-// picture, the live workspace, the loading screen or nothing; and the picture's texts.
-const frameLog = `(() => {
-  if (window.top !== window) return;
-  const frames = (window.__frames = []);
-  const shown = () => {
-    const picture = document.getElementById("first-screen");
-    if (picture) {
-      window.__pictureTexts ??= {
-        title: picture.querySelector("input")?.value,
-        body: picture.querySelector(".editor-area")?.textContent,
-      };
-      return "picture";
-    }
-    const root = document.getElementById("root");
-    if (root?.querySelector(".tessivar-root")) return "live";
-    return root?.firstChild ? "loading" : "blank";
-  };
-  const watch = () => {
-    const now = shown();
-    if (frames.at(-1) !== now) frames.push(now);
-    if (now !== "live") requestAnimationFrame(watch);
-  };
-  requestAnimationFrame(watch);
-})();`;
-
+// Logs on the page's console once the live workspace is drawn.
 const scratch = mkdtempSync(join(tmpdir(), "tessivar-first-screen-"));
-const frameLogFile = join(scratch, "frames.js");
-writeFileSync(frameLogFile, frameLog);
+const liveLog = join(scratch, "live.js");
+writeFileSync(
+  liveLog,
+  `(() => {
+    if (window.top !== window) return;
+    const watch = () =>
+      document.querySelector("#root .tessivar-root")
+        ? requestAnimationFrame(() => console.log("live-workspace"))
+        : requestAnimationFrame(watch);
+    requestAnimationFrame(watch);
+  })();`,
+);
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-const startLogged = (home) => openApp(home, { args: ["--script", frameLogFile] });
-const framesOf = (app) => app.run("return window.__frames");
+/**
+ * Each frame the view's area showed during a start in `home`, up to a second after the live
+ * workspace: `{ hash, magenta }` (the number of pure magenta pixels). The screen before the window
+ * is left out.
+ */
+async function framesOfStart(home) {
+  const watcher = spawn(probe, ["frames", ...Object.values(viewArea).map(String), "60000"]);
+  let seen = "";
+  watcher.stdout.on("data", (chunk) => (seen += chunk));
+  await sleep(100);
+  const app = spawn(harnessPath, ["--console", "--script", liveLog], {
+    env: { ...process.env, HOME: home, GSETTINGS_BACKEND: "memory" },
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let told = "";
+  app.stderr.on("data", (chunk) => (told += chunk));
+  try {
+    await waitUntil(() => told.includes("live-workspace"), 60000, "the live workspace");
+    await sleep(1000);
+  } finally {
+    watcher.kill();
+    for (const pid of processTree(app.pid).reverse()) {
+      try {
+        process.kill(pid, "SIGKILL");
+      } catch {
+        // gone
+      }
+    }
+  }
+  await sleep(500);
+  return seen
+    .trim()
+    .split("\n")
+    .slice(1)
+    .map((line) => {
+      const [, hash, magenta] = line.split(" ");
+      return { hash, magenta: Number(magenta) };
+    });
+}
+
+/** A PNG image of one colour (RGB). */
+function solidPng(width, height, [red, green, blue]) {
+  const row = Buffer.alloc(1 + width * 3);
+  for (let x = 0; x < width; ++x) row.set([red, green, blue], 1 + x * 3);
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
+    const sized = Buffer.alloc(4);
+    sized.writeUInt32BE(data.length);
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc32(body));
+    return Buffer.concat([sized, body, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk("IHDR", header),
+    chunk("IDAT", deflateSync(Buffer.concat(Array(height).fill(row)))),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
+}
+
+/** Keeps `png` as the shell keeps a picture: after a line naming the state file, to the ns. */
+function keepPicture(home, png) {
+  const file = statSync(stateFileOf(home), { bigint: true });
+  const identity =
+    `{"stateFile":{"device":${file.dev},"inode":${file.ino},"modifiedNs":${file.mtimeNs},` +
+    `"size":${file.size}}}\n`;
+  writeFileSync(pictureFileOf(home), Buffer.concat([Buffer.from(identity), png]));
+}
+
+/** The state file a kept picture names (its numbers whole, as JSON.parse would not keep them). */
+function keptPicture(home) {
+  const bytes = readFileSync(pictureFileOf(home));
+  const end = bytes.indexOf(10);
+  const header = bytes.subarray(0, end).toString();
+  const png = bytes.subarray(end + 1);
+  const number = (name) => BigInt(new RegExp(`"${name}":(\\d+)`).exec(header)[1]);
+  return {
+    stateFile: { inode: number("inode"), modifiedNs: number("modifiedNs") },
+    width: png.readUInt32BE(16),
+    height: png.readUInt32BE(20),
+  };
+}
 
 /** Closes the window as the user does, once the picture is kept. */
 async function closeKeeping(app) {
@@ -61,14 +141,11 @@ async function closeKeeping(app) {
   await app.close();
 }
 
-const liveTexts = (app) =>
-  app.run(`return {
-    title: document.querySelector("#root input").value,
-    body: document.querySelector("#root .editor-area").textContent,
-  }`);
+const magenta = [255, 0, 255];
+const viewPixels = viewArea.width * viewArea.height;
 
 describe("the first screen of the last session", () => {
-  test("a second start draws it first, then the live workspace takes over with the same text", async () => {
+  test("the next start's first frame is the kept screen; the live workspace takes over unchanged and takes the keys", async () => {
     const home = seededHome(
       oneNoteWorkspace({
         title: "Kept note",
@@ -77,98 +154,72 @@ describe("the first screen of the last session", () => {
     );
     try {
       await closeKeeping(await openApp(home.home));
+      const kept = keptPicture(home.home);
+      assert.deepEqual({ width: kept.width, height: kept.height }, viewSize);
+      const state = statSync(stateFileOf(home.home), { bigint: true });
+      assert.deepEqual(kept.stateFile, { inode: state.ino, modifiedNs: state.mtimeNs });
 
-      const app = await startLogged(home.home);
+      // One frame from the window's first to the live workspace's: the picture is the workspace.
+      const frames = await framesOfStart(home.home);
+      assert.equal(new Set(frames.map((frame) => frame.hash)).size, 1, JSON.stringify(frames));
+
+      // Drawn over the page while it starts, the picture leaves the keys to the live workspace.
+      const app = await openApp(home.home);
       try {
-        const frames = await framesOf(app);
-        // Nothing before the picture but the empty page; no loading screen, nothing blank after.
-        const from = frames.indexOf("picture");
-        assert.ok(from >= 0, `frames: ${frames}`);
-        assert.deepEqual(frames.slice(0, from), from ? ["blank"] : []);
-        assert.deepEqual(frames.slice(from), ["picture", "live"]);
-        const live = await liveTexts(app);
-        assert.deepEqual(await app.run("return window.__pictureTexts"), live);
-        assert.deepEqual(live, {
-          title: "Kept note",
-          body: "First line of the kept note.Second line.",
-        });
-
-        // The live editor takes the keys.
         await app.type("#root .editor-area", " Typed after the handover.");
-        await waitForStored(home.home, (state) =>
-          state.notes[0].bodyHtml.includes("Typed after the handover."),
+        await waitForStored(home.home, (stored) =>
+          stored.notes[0].bodyHtml.includes("Typed after the handover."),
         );
         await closeKeeping(app);
       } catch (error) {
         await app.close();
         throw error;
       }
-
-      // The state file changed by another hand since: no picture.
-      const state = readStoredState(home.home);
-      state.notes[0].title = "Changed elsewhere";
-      writeFileSync(stateFileOf(home.home), JSON.stringify(state, null, 2));
-      const changed = await startLogged(home.home);
-      try {
-        assert.ok(!(await framesOf(changed)).includes("picture"));
-        assert.equal((await liveTexts(changed)).title, "Changed elsewhere");
-      } finally {
-        await changed.close();
-      }
+      const later = statSync(stateFileOf(home.home), { bigint: true });
+      assert.deepEqual(keptPicture(home.home).stateFile, {
+        inode: later.ino,
+        modifiedNs: later.mtimeNs,
+      });
     } finally {
       home.remove();
     }
   });
 
-  test("a hostile picture runs and fetches nothing", async () => {
-    const requested = [];
-    const server = createServer((request, response) => {
-      requested.push(request.url);
-      response.end("");
-    });
-    await new Promise((done) => server.listen(0, "127.0.0.1", done));
-    const remote = `http://127.0.0.1:${server.address().port}`;
-    const home = seededHome(oneNoteWorkspace({ title: "Hostile", bodyHtml: "<p>Body</p>" }));
-    try {
-      const html =
-        `<div class="tessivar-root"><p class="editor-area">Hostile picture</p>` +
-        `<script>window.__ran = "script"</script>` +
-        `<img src="x" onerror="window.__ran = 'onerror'">` +
-        `<img src="${remote}/img.png">` +
-        `<div style="width:9px;height:9px;background-image:url(${remote}/background.png)"></div>` +
-        `<div style="width:9px;height:9px;background-image:u\\72l(${remote}/escaped.png)"></div>` +
-        `<link rel="stylesheet" href="${remote}/sheet.css">` +
-        `<style>@import url("${remote}/import.css");</style>` +
-        `<svg><image href="${remote}/svg.png" width="9" height="9"></image>` +
-        `<animate onbegin="window.__ran = 'animate'" attributeName="x" dur="1s"></animate></svg>` +
-        `<iframe src="${remote}/frame"></iframe>` +
-        `<video poster="${remote}/poster.png"></video>` +
-        `<input autofocus onfocus="window.__ran = 'focus'">` +
-        `<details open ontoggle="window.__ran = 'toggle'"><summary>s</summary></details>` +
-        `<form action="${remote}/form"><button>send</button></form></div>`;
-      // Kept as the shell keeps it: with the state file's identity, to the nanosecond.
-      const file = statSync(stateFileOf(home.home), { bigint: true });
-      writeFileSync(
-        pictureFileOf(home.home),
-        `{"stateFile":{"device":${file.dev},"inode":${file.ino},"size":${file.size},` +
-          `"modifiedNs":${file.mtimeNs}},"html":${JSON.stringify(html)}}`,
-      );
-      const app = await startLogged(home.home);
+  const cases = [
+    { name: "kept with this state file", shown: true },
+    {
+      name: "kept before the state file changed",
+      change: (home) => {
+        const state = readStoredState(home);
+        state.notes[0].title = "Changed elsewhere";
+        writeFileSync(stateFileOf(home), JSON.stringify(state, null, 2));
+      },
+    },
+    { name: "taken in a window of another size", size: { width: 700, height: 450 } },
+    { name: "not an image", bytes: Buffer.from("<p>not an image</p>") },
+    {
+      name: "an image of the view's size cut short",
+      bytes: solidPng(viewSize.width, viewSize.height, magenta).subarray(0, 200),
+    },
+  ];
+  test("a kept screen is drawn only for its state file and window size, and nothing comes between it and the live workspace", async () => {
+    for (const { name, shown = false, change, size = viewSize, bytes } of cases) {
+      const home = seededHome(oneNoteWorkspace({ title: "Picture", bodyHtml: "<p>Body</p>" }));
       try {
-        assert.deepEqual(
-          (await framesOf(app)).filter((frame) => frame !== "blank"),
-          ["picture", "live"],
-        );
-        assert.equal((await app.run("return window.__pictureTexts")).body, "Hostile picture");
-        await new Promise((done) => setTimeout(done, 1000));
-        assert.equal(await app.run("return window.__ran ?? null"), null);
-        assert.deepEqual(requested, []);
+        keepPicture(home.home, bytes ?? solidPng(size.width, size.height, magenta));
+        change?.(home.home);
+        const frames = await framesOfStart(home.home);
+        const pictured = frames.filter((frame) => frame.magenta > 0);
+        if (!shown) {
+          assert.deepEqual(pictured, [], name);
+          continue;
+        }
+        assert.equal(frames.length, 2, `${name}: ${JSON.stringify(frames)}`);
+        assert.equal(frames[0].magenta, viewPixels, name);
+        assert.equal(frames[1].magenta, 0, name);
       } finally {
-        await app.close();
+        home.remove();
       }
-    } finally {
-      server.close();
-      home.remove();
     }
   });
 });

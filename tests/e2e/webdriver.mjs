@@ -361,12 +361,8 @@ export const selectInEditor = (app, text) =>
     text,
   );
 
-/**
- * True once the live workspace is drawn: not the picture of the last session's first screen,
- * which shows the same classes until the workspace takes over.
- */
-export const liveWorkspaceShown =
-  "return document.querySelector('#root .tessivar-root') !== null && !document.getElementById('first-screen')";
+/** True once the live workspace is drawn. */
+export const liveWorkspaceShown = "return document.querySelector('#root .tessivar-root') !== null";
 
 /** A session in `home` whose window shows the loaded workspace. */
 export async function openApp(home, options = {}) {

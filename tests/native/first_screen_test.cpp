@@ -20,24 +20,23 @@ using json = nlohmann::json;
 class FirstScreen : public TempHome {
  public:
   fs::path state_file() const { return store() / "tessivar_state.json"; }
-  fs::path picture_file() const { return store() / "tessivar_first_screen.json"; }
+  fs::path picture_file() const { return store() / "tessivar_first_screen.bin"; }
 
   void save_state(const json& state) {
     ASSERT_EQ(call("save_tessivar_state", {{"state", state}}).value(), nullptr);
   }
-  json kept() { return call("get_first_screen").value(); }
-  void keep(const std::string& html) {
-    ASSERT_EQ(call("save_first_screen", {{"html", html}}).value(), nullptr);
-  }
+  void keep(std::string_view png) { ASSERT_TRUE(keep_first_screen(png).has_value()); }
 };
 
-const std::string picture = R"(<div class="tessivar-root"><p>Schrems "II" – 10 €</p></div>)";
+// Kept as given, whatever the bytes: the line ends and the zero bytes of a PNG among them.
+const std::string picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\n{\"a\"}\n", 24);
+const std::optional<std::string> none;
 
 TEST_F(FirstScreen, IsGivenWhileTheStateFileIsTheOneItWasKeptWith) {
   save_state({{"version", 3}});
   keep(picture);
-  EXPECT_EQ(kept(), picture);
-  EXPECT_EQ(kept(), picture) << "given on every start until the state file changes";
+  EXPECT_EQ(kept_first_screen(), picture);
+  EXPECT_EQ(kept_first_screen(), picture) << "given on every start until the state file changes";
 }
 
 TEST_F(FirstScreen, IsNotGivenOnceTheStateFileHasChanged) {
@@ -71,9 +70,9 @@ TEST_F(FirstScreen, IsNotGivenOnceTheStateFileHasChanged) {
     SCOPED_TRACE(what);
     write_file(state_file(), R"({"version": 3})");
     keep(picture);
-    ASSERT_EQ(kept(), picture);
+    ASSERT_EQ(kept_first_screen(), picture);
     change(*this);
-    EXPECT_EQ(kept(), nullptr);
+    EXPECT_EQ(kept_first_screen(), none);
   }
 }
 
@@ -81,30 +80,27 @@ TEST_F(FirstScreen, AnUnreadablePictureFileIsNoPicture) {
   save_state({{"version", 3}});
   keep(picture);
   const auto whole = read_file(picture_file());
-  const auto with = [&](const json& patch) {
-    json changed = json::parse(whole);
-    changed.merge_patch(patch);
-    return changed.dump();
-  };
+  const auto header = whole.substr(0, whole.find('\n'));
   const std::vector<std::pair<const char*, std::string>> files = {
       {"empty", ""},
-      {"cut short", whole.substr(0, whole.size() / 2)},
-      {"not JSON", "<div>picture</div>"},
-      {"an array", "[1, 2]"},
-      {"no identity", json{{"html", picture}}.dump()},
-      {"html not a text", with({{"html", 5}})},
-      {"identity not an object", with({{"stateFile", 1}})},
-      {"invalid UTF-8", "{\"stateFile\": {}, \"html\": \"\xff\"}"},
+      {"the header cut short", header.substr(0, header.size() / 2)},
+      {"no line end after the header", header},
+      {"not JSON", "<div>picture</div>\n" + picture},
+      {"an array", "[1, 2]\n" + picture},
+      {"no identity", "{}\n" + picture},
+      {"another identity", json{{"stateFile", {{"inode", 1}}}}.dump() + "\n" + picture},
+      {"a header longer than any kept", std::string(5000, ' ') + header + "\n" + picture},
+      {"invalid UTF-8", "{\"stateFile\": \"\xff\"}\n" + picture},
   };
   for (const auto& [what, bytes] : files) {
     SCOPED_TRACE(what);
     write_file(picture_file(), bytes);
-    EXPECT_EQ(kept(), nullptr);
+    EXPECT_EQ(kept_first_screen(), none);
   }
   fs::remove(picture_file());
-  EXPECT_EQ(kept(), nullptr);
+  EXPECT_EQ(kept_first_screen(), none);
   fs::create_directory(picture_file());
-  EXPECT_EQ(kept(), nullptr) << "a folder of that name";
+  EXPECT_EQ(kept_first_screen(), none) << "a folder of that name";
 }
 
 TEST_F(FirstScreen, WithNoStateFileNothingIsKeptAndAnOldPictureGoes) {
@@ -113,31 +109,37 @@ TEST_F(FirstScreen, WithNoStateFileNothingIsKeptAndAnOldPictureGoes) {
   fs::remove(state_file());
   keep(picture);
   EXPECT_FALSE(fs::exists(picture_file()));
-  EXPECT_EQ(kept(), nullptr);
+  EXPECT_EQ(kept_first_screen(), none);
 }
 
 TEST_F(FirstScreen, IsReplacedAtomicallyAndLeavesNoTemporaryFile) {
   save_state({{"version", 3}});
   keep(picture);
-  keep("<p>second</p>");
-  EXPECT_EQ(kept(), "<p>second</p>");
+  keep("second");
+  EXPECT_EQ(kept_first_screen(), "second");
   for (const auto& entry : fs::directory_iterator(store()))
     EXPECT_FALSE(is_temp_file_name(entry.path().filename().string())) << entry.path();
   // A write that fails part-way, as on a full disk, leaves the kept picture whole.
   {
     const FileSizeLimit limit(64);
-    EXPECT_FALSE(call("save_first_screen", {{"html", std::string(1000, 'a')}}).has_value());
+    EXPECT_FALSE(keep_first_screen(std::string(1000, 'a')).has_value());
   }
-  EXPECT_EQ(kept(), "<p>second</p>");
+  EXPECT_EQ(kept_first_screen(), "second");
 }
 
-TEST_F(FirstScreen, ATooLargePictureIsNotKept) {
-  save_state({{"version", 3}});
+TEST_F(FirstScreen, ATooLargeOrEmptyPictureIsNotKept) {
+  for (const std::string& dropped : {std::string(longest_first_screen + 1, 'a'), std::string()}) {
+    save_state({{"version", 3}});
+    keep(picture);
+    keep(dropped);
+    EXPECT_EQ(kept_first_screen(), none);
+    EXPECT_FALSE(fs::exists(picture_file()));
+  }
+  // Nor is one grown too large on disk given.
   keep(picture);
-  keep(std::string(longest_first_screen + 1, 'a'));
-  EXPECT_EQ(kept(), nullptr);
-  EXPECT_FALSE(fs::exists(picture_file()));
-  EXPECT_FALSE(call("save_first_screen", {{"html", 3}}).has_value()) << "html must be a text";
+  const auto whole = read_file(picture_file());
+  write_file(picture_file(), whole + std::string(longest_first_screen + 4096, 'a'));
+  EXPECT_FALSE(kept_first_screen().has_value());
 }
 
 }  // namespace

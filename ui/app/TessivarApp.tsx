@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo } from "react";
+import { useEffect, useMemo } from "react";
 import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
@@ -30,7 +30,8 @@ import { ResearchPanel } from "./ResearchPanel";
 import { SaveNotice } from "./SaveNotice";
 import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
-import { removeFirstScreen } from "../firstScreen/picture";
+import { nextFrameDrawn } from "../common/afterNextFrame";
+import { tellFirstScreenShown } from "../shell/core";
 import { useWorkspace } from "../workspace/useWorkspace";
 
 /** The root component: composes one hook per subsystem and lays out the three columns. */
@@ -101,10 +102,11 @@ export function TessivarApp() {
     [research.popup, popover, notes, labels],
   );
 
-  // The last session's first screen stays until the live workspace is drawn, in the same frame.
+  // The shell draws the last session's first screen until the live workspace is on the screen:
+  // it is told once the workspace's first frame is drawn and a second frame has followed it.
   const live = workspaceView.workspace !== null;
-  useLayoutEffect(() => {
-    if (live) removeFirstScreen();
+  useEffect(() => {
+    if (live) void nextFrameDrawn().then(nextFrameDrawn).then(tellFirstScreenShown);
   }, [live]);
 
   if (!live) return <LoadingScreen />;

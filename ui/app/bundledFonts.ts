@@ -77,18 +77,11 @@ export const bundledFaces: readonly Face[] = [
 /** The DM Sans faces for Latin text: what the first screen draws. */
 const drawnAtStart = (face: Face) => face.family === "DM Sans";
 
-let added: Promise<void> | undefined;
-
 /**
- * Adds every bundled face to the document and loads them all, on the first call; resolves once
- * those of the first screen are loaded or have failed.
+ * Adds every bundled face to the document and loads them all; resolves once those of the first
+ * screen are loaded or have failed.
  */
 export function addBundledFaces(): Promise<void> {
-  added ??= addFaces();
-  return added;
-}
-
-function addFaces(): Promise<void> {
   if (typeof FontFace === "undefined") return Promise.resolve();
   const loads: Promise<unknown>[] = [];
   for (const face of bundledFaces) {

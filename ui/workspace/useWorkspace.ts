@@ -1,6 +1,5 @@
 // The one current workspace: its load, its update operation and the values derived from it.
 import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
-import { keepFirstScreen } from "../firstScreen/keep";
 import { onCloseRequested } from "../shell/core";
 import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
@@ -36,12 +35,9 @@ export function useWorkspace(): WorkspaceView {
     if (loadStarted.current) return;
     loadStarted.current = true;
     // The shell waits, for a bounded time, for this promise before it closes the window, and
-    // asks whether to close anyway when it rejects. Once the last save has landed, the first
-    // screen is kept for the next start.
+    // asks whether to close anyway when it rejects.
     onCloseRequested(() =>
-      saver
-        .flush()
-        .then(keepFirstScreen, (reason: string) => Promise.reject(closeQuestion(reason))),
+      saver.flush().catch((reason: string) => Promise.reject(closeQuestion(reason))),
     );
     void loadWorkspace(saver).then((loaded) => {
       if (latest.current !== null) return;
