@@ -1,6 +1,7 @@
 // Start-up as the user sees it: from process start to the first frame in which the window's
 // pixels show the open note's first lines (x_probe, always this checkout's build), and to the
-// frame that first shows the live workspace in place of any picture kept from the last session.
+// page's first frame of the live workspace (until then the window may show the picture of the
+// last session's first screen that the shell kept).
 import { execFileSync, spawn } from "node:child_process";
 import { mkdtempSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
