@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "file_size_limit.hpp"
-#include "lib/temp_file.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -117,8 +116,7 @@ TEST_F(FirstScreen, IsReplacedAtomicallyAndLeavesNoTemporaryFile) {
   keep(picture);
   keep("second");
   EXPECT_EQ(kept_first_screen(), "second");
-  for (const auto& entry : fs::directory_iterator(store()))
-    EXPECT_FALSE(is_temp_file_name(entry.path().filename().string())) << entry.path();
+  EXPECT_FALSE(temp_files_left(store()));
   // A write that fails part-way, as on a full disk, leaves the kept picture whole.
   {
     const FileSizeLimit limit(64);

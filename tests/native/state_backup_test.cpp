@@ -10,12 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "stored_state_cases.hpp"
@@ -161,15 +159,7 @@ TEST_F(UnusableStateBackup, ALinkedStateFileStaysALinkAndItsTargetIsKeptAside) {
   EXPECT_EQ(json::parse(read_file(synced / "state.json")), workspace);
   EXPECT_THAT(kept_contents(), ::testing::ElementsAre("{\"version\": 2}"));
   // The old file's second name is removed on a thread of its own: the folder goes once it has.
-  const auto second_name_left = [&] {
-    return std::ranges::any_of(fs::directory_iterator(synced),
-                               [](const fs::directory_entry& entry) {
-                                 return entry.path().filename().string().ends_with(".tmp");
-                               });
-  };
-  for (int tries = 0; tries < 200 && second_name_left(); ++tries)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(second_name_left());
+  EXPECT_FALSE(temp_files_left(synced));
   fs::remove_all(synced);
 }
 

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "lib/command_bridge.hpp"
+#include "lib/temp_file.hpp"
 #include "shell/wire.hpp"
 
 namespace tessivar::testing {
@@ -60,6 +64,20 @@ class TempHome : public ::testing::Test {
 inline void write_file(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether any temporary file is in the folder once an atomic replacement's removal of the old
+// file's second name, done on a thread of its own, has had two seconds to finish.
+inline bool temp_files_left(const fs::path& folder) {
+  const auto any_left = [&] {
+    return std::ranges::any_of(fs::directory_iterator(folder),
+                               [](const fs::directory_entry& entry) {
+                                 return is_temp_file_name(entry.path().filename().string());
+                               });
+  };
+  for (int tries = 0; tries < 200 && any_left(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return any_left();
 }
 
 inline std::string read_file(const fs::path& path) {
