@@ -132,13 +132,22 @@ function keptPicture(home) {
   };
 }
 
-/** Closes the window as the user does, once the picture is kept. */
+/**
+ * Closes the window as the user does, once the page has told the shell that its first screen is
+ * shown (a picture is kept only then), and waits for the picture.
+ */
 async function closeKeeping(app) {
   const picture = pictureFileOf(app.home);
   rmSync(picture, { force: true });
-  app.pressKeys("ctrl+q");
-  await waitUntil(() => existsSync(picture), 10000, "the first screen to be kept");
-  await app.close();
+  try {
+    await app.run("return window.__SHELL_BRIDGE__.whenFirstScreenShown()");
+    // The shell's own wait for it ends just after the page's.
+    await sleep(200);
+    app.pressKeys("ctrl+q");
+    await waitUntil(() => existsSync(picture), 10000, "the first screen to be kept");
+  } finally {
+    await app.close();
+  }
 }
 
 const magenta = [255, 0, 255];
@@ -170,11 +179,11 @@ describe("the first screen of the last session", () => {
         await waitForStored(home.home, (stored) =>
           stored.notes[0].bodyHtml.includes("Typed after the handover."),
         );
-        await closeKeeping(app);
       } catch (error) {
         await app.close();
         throw error;
       }
+      await closeKeeping(app);
       const later = statSync(stateFileOf(home.home), { bigint: true });
       assert.deepEqual(keptPicture(home.home).stateFile, {
         inode: later.ino,
