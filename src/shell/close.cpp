@@ -49,17 +49,17 @@ void ask_whether_to_close(Runtime& runtime, const std::string& text) {
 
 // The page's close hooks have answered: null when their work is done, else the text to show.
 void on_close_hooks_done(GObject* view, GAsyncResult* result, gpointer data) {
-  GError* error = nullptr;
-  GObjectPtr<JSCValue> value(
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
-  GErrorPtr owned(error);
+  const PageAnswer answer = finish_page_call(view, result);
   // Cancelled once the run has ended: the runtime is gone.
-  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  if (answer.cancelled) return;
+  JSCValue* value = answer.value.get();
   auto& runtime = *static_cast<Runtime*>(data);
   stop_close_timeout(runtime);
   if (!runtime.window) return;
-  if (value && jsc_value_is_string(value.get())) {
-    GCharPtr text(jsc_value_to_string(value.get()));
+  // A page that could not be asked has told nothing of its work.
+  if (!value) return close_now(runtime);
+  if (jsc_value_is_string(value)) {
+    GCharPtr text(jsc_value_to_string(value));
     return ask_whether_to_close(runtime, question_text(text.get()));
   }
   keep_launch_picture_and_close(runtime);

@@ -91,14 +91,11 @@ gboolean draw_picture(GtkWidget* area, cairo_t* cairo, gpointer data) {
 }
 
 void on_first_screen_shown(GObject* view, GAsyncResult* result, gpointer data) {
-  GError* error = nullptr;
-  GObjectPtr<JSCValue> value(
-      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
-  GErrorPtr owned(error);
+  const PageAnswer answer = finish_page_call(view, result);
   // Cancelled: another page has come, or the run has ended and the runtime is gone.
-  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  if (answer.cancelled) return;
   auto& runtime = *static_cast<Runtime*>(data);
-  runtime.picture_layer.page_shown = !error && value && jsc_value_to_boolean(value.get());
+  runtime.picture_layer.page_shown = answer.value && jsc_value_to_boolean(answer.value.get());
   remove_picture(runtime);
 }
 

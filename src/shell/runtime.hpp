@@ -94,6 +94,15 @@ void add_builtin_commands(Runtime& runtime);
 void connect_drop_handling(Runtime& runtime);
 void connect_key_routing(Runtime& runtime);
 void connect_context_menu(Runtime& runtime);
+// The answer of a function the shell ran in the page
+// (webkit_web_view_call_async_javascript_function): its value, none when it failed; a cancelled
+// call may have outlived the runtime.
+struct PageAnswer {
+  bool cancelled = false;
+  GObjectPtr<JSCValue> value;
+};
+PageAnswer finish_page_call(GObject* view, GAsyncResult* result);
+
 // Asks the page to finish its work first; when it cannot, the user decides whether to close.
 void request_close(Runtime& runtime);
 void close_now(Runtime& runtime);

@@ -7,7 +7,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync 
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, test } from "node:test";
-import { crc32, deflateSync } from "node:zlib";
+import { rgbPng } from "./fixtures/png.mjs";
 import { processTree } from "./processes.mjs";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
@@ -85,28 +85,11 @@ async function framesOfStart(home) {
     });
 }
 
-/** A PNG image of one colour (RGB). */
-function solidPng(width, height, [red, green, blue]) {
+/** A PNG image all of pure magenta. */
+function magentaPng(width, height) {
   const row = Buffer.alloc(1 + width * 3);
-  for (let x = 0; x < width; ++x) row.set([red, green, blue], 1 + x * 3);
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type, "latin1"), data]);
-    const sized = Buffer.alloc(4);
-    sized.writeUInt32BE(data.length);
-    const sum = Buffer.alloc(4);
-    sum.writeUInt32BE(crc32(body));
-    return Buffer.concat([sized, body, sum]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk("IHDR", header),
-    chunk("IDAT", deflateSync(Buffer.concat(Array(height).fill(row)))),
-    chunk("IEND", Buffer.alloc(0)),
-  ]);
+  for (let x = 0; x < width; ++x) row.set([255, 0, 255], 1 + x * 3);
+  return rgbPng(width, height, Buffer.concat(Array(height).fill(row)));
 }
 
 /** Keeps `png` as the shell keeps a picture: after a line naming the state file, to the ns. */
@@ -150,7 +133,6 @@ async function closeKeeping(app) {
   }
 }
 
-const magenta = [255, 0, 255];
 const viewPixels = viewArea.width * viewArea.height;
 
 describe("the first screen of the last session", () => {
@@ -208,14 +190,14 @@ describe("the first screen of the last session", () => {
     { name: "not an image", bytes: Buffer.from("<p>not an image</p>") },
     {
       name: "an image of the view's size cut short",
-      bytes: solidPng(viewSize.width, viewSize.height, magenta).subarray(0, 200),
+      bytes: magentaPng(viewSize.width, viewSize.height).subarray(0, 200),
     },
   ];
   test("a kept screen is drawn only for its state file and window size, and nothing comes between it and the live workspace", async () => {
     for (const { name, shown = false, change, size = viewSize, bytes } of cases) {
       const home = seededHome(oneNoteWorkspace({ title: "Picture", bodyHtml: "<p>Body</p>" }));
       try {
-        keepPicture(home.home, bytes ?? solidPng(size.width, size.height, magenta));
+        keepPicture(home.home, bytes ?? magentaPng(size.width, size.height));
         change?.(home.home);
         const frames = await framesOfStart(home.home);
         const pictured = frames.filter((frame) => frame.magenta > 0);
