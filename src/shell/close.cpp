@@ -72,19 +72,23 @@ void close_now(Runtime& runtime) {
   if (runtime.window) gtk_widget_destroy(GTK_WIDGET(runtime.window));
 }
 
-void request_close(Runtime& runtime) {
-  if (runtime.closing) return;
-  runtime.closing = true;
-  // The page finishes what it must save first; a page that does not answer cannot block quitting.
-  runtime.close_timeout = g_timeout_add(
-      close_timeout_ms,
+void close_at_latest_in(Runtime& runtime, guint ms) {
+  stop_close_timeout(runtime);
+  runtime.close_timeout = g_timeout_add_once(
+      ms,
       +[](gpointer data) {
         auto& runtime = *static_cast<Runtime*>(data);
         runtime.close_timeout = 0;  // this source ends as the callback returns
         close_now(runtime);
-        return G_SOURCE_REMOVE;
       },
       &runtime);
+}
+
+void request_close(Runtime& runtime) {
+  if (runtime.closing) return;
+  runtime.closing = true;
+  // The page finishes what it must save first; a page that does not answer cannot block quitting.
+  close_at_latest_in(runtime, close_timeout_ms);
   webkit_web_view_call_async_javascript_function(
       runtime.view,
       "return window.__SHELL_BRIDGE__ ? await window.__SHELL_BRIDGE__.runCloseHooks() : null;", -1,

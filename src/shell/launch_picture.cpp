@@ -189,14 +189,7 @@ GtkWidget* view_under_launch_picture(Runtime& runtime) {
 
 void keep_launch_picture_and_close(Runtime& runtime) {
   if (!runtime.launch_picture.keep || !runtime.picture_layer.page_shown) return close_now(runtime);
-  runtime.close_timeout = g_timeout_add_once(
-      longest_keep_ms,
-      +[](gpointer data) {
-        auto& runtime = *static_cast<Runtime*>(data);
-        runtime.close_timeout = 0;  // this source ends as the callback returns
-        close_now(runtime);
-      },
-      &runtime);
+  close_at_latest_in(runtime, longest_keep_ms);
   webkit_web_view_get_snapshot(runtime.view, WEBKIT_SNAPSHOT_REGION_VISIBLE,
                                WEBKIT_SNAPSHOT_OPTIONS_NONE, runtime.close_hooks.get(), on_snapshot,
                                &runtime);

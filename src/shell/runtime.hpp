@@ -106,6 +106,8 @@ PageAnswer finish_page_call(GObject* view, GAsyncResult* result);
 // Asks the page to finish its work first; when it cannot, the user decides whether to close.
 void request_close(Runtime& runtime);
 void close_now(Runtime& runtime);
+// Closes once `ms` have passed, unless the window has closed by then.
+void close_at_latest_in(Runtime& runtime, guint ms);
 // What the window holds in place of the view: the view under the launch picture, if there is one
 // to draw. Follows the pages the view shows, to remove the picture once the page's first screen
 // is drawn.
