@@ -18,7 +18,7 @@ using json = nlohmann::json;
 
 class FirstScreen : public TempHome {
  public:
-  fs::path state_file() const { return store() / "tessivar_state.json"; }
+  using TempHome::state_file;  // for the table of changes below
   fs::path picture_file() const { return store() / "tessivar_first_screen.bin"; }
 
   void save_state(const json& state) {

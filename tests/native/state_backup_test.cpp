@@ -52,8 +52,6 @@ int without_hard_links(const std::function<bool()>& body) {
 
 class UnusableStateBackup : public TempHome {
  protected:
-  fs::path state_file() const { return store() / "tessivar_state.json"; }
-
   std::vector<std::string> kept_contents() const {
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(store())) {

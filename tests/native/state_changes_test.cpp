@@ -19,8 +19,6 @@ using json = nlohmann::json;
 
 class StateChanges : public TempHome {
  protected:
-  fs::path state_file() const { return store() / "tessivar_state.json"; }
-
   // Saves `next` whole, as every other caller does, and answers the bytes stored.
   std::string stored_whole(const json& next) {
     EXPECT_TRUE(call("save_tessivar_state", {{"state", next}}));

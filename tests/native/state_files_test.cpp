@@ -17,10 +17,7 @@ namespace {
 
 using json = nlohmann::json;
 
-class StateFiles : public TempHome {
- protected:
-  fs::path state_file() const { return store() / "tessivar_state.json"; }
-};
+using StateFiles = TempHome;
 
 TEST_F(StateFiles, StateRoundTripsWithSortedKeysAtEveryDepth) {
   const json state = json::parse(R"({"version": 3,

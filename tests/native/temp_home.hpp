@@ -46,6 +46,7 @@ class TempHome : public ::testing::Test {
   fs::path support() const { return home / "Library" / "Application Support"; }
   fs::path store() const { return support() / "tessivar"; }
   fs::path uploads() const { return store() / "uploads"; }
+  fs::path state_file() const { return store() / "tessivar_state.json"; }
 
   // The command's answer; one of JSON text as its value.
   shell::Reply call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
