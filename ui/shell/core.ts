@@ -38,13 +38,18 @@ export function isInsideShell(): boolean {
   );
 }
 
+/** The shell's bridge, when the page has one. */
+function shellBridge(): ShellBridge | undefined {
+  return typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+}
+
 /** Sends one command through the bridge; rejects with the plain error text. */
 export function invokeCommand<T = unknown>(
   name: string,
   args: Record<string, unknown> | Uint8Array = {},
   options: InvokeOptions = {},
 ): Promise<T> {
-  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  const bridge = shellBridge();
   if (!bridge) return Promise.reject("The desktop shell is not available.");
   return bridge.invoke(name, args, options) as Promise<T>;
 }
@@ -57,7 +62,7 @@ export function invokeCommandForStream(
   name: string,
   args: Record<string, unknown> = {},
 ): Promise<ShellByteStream> {
-  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  const bridge = shellBridge();
   if (!bridge) return Promise.reject("The desktop shell is not available.");
   return bridge.invokeStream(name, args);
 }
@@ -71,7 +76,7 @@ export function invokeEncodedCommand<T = unknown>(
   name: string,
   parts: AsyncIterable<Uint8Array>,
 ): Promise<T> {
-  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  const bridge = shellBridge();
   if (!bridge) return Promise.reject("The desktop shell is not available.");
   return bridge.invokeEncoded(name, parts) as Promise<T>;
 }
@@ -90,7 +95,7 @@ export function loadOnDemand<T>(loader: () => Promise<T>): Promise<T> {
  * Does nothing outside the shell.
  */
 export function onCloseRequested(hook: () => unknown): void {
-  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  const bridge = shellBridge();
   bridge?.onCloseRequested(hook);
 }
 
@@ -99,6 +104,6 @@ export function onCloseRequested(hook: () => unknown): void {
  * last session's picture over it. Does nothing outside the shell.
  */
 export function tellFirstScreenShown(): void {
-  const bridge = typeof window !== "undefined" ? window.__SHELL_BRIDGE__ : undefined;
+  const bridge = shellBridge();
   bridge?.firstScreenShown();
 }
