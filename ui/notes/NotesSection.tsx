@@ -10,7 +10,7 @@ import {
 } from "react";
 import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
-import { useFrameLate } from "../common/useFrameLate";
+import { useFrameLate } from "./useFrameLate";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
 import { ShownInOrder, type ItemRef, type ShownItem } from "./ShownInOrder";
