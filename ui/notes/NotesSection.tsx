@@ -111,7 +111,16 @@ export function NotesSection({
   const focusLeft = useCallback((event: FocusEvent) => {
     if (!list.current?.contains(event.relatedTarget as Node | null)) setFocusedId(null);
   }, []);
-  const rows = useVisibleRows(list, "div", sortedNotes.length, focusedRow, listHeightGuess);
+  // The open note is in view at start.
+  const [startRow] = useState(() => sortedNotes.findIndex((note) => note.id === currentId));
+  const rows = useVisibleRows(
+    list,
+    "div",
+    sortedNotes.length,
+    focusedRow,
+    startRow,
+    listHeightGuess,
+  );
   const pressed = useRef<string | null>(null);
   const onPress = useCallback((id: string) => {
     pressed.current = id;
