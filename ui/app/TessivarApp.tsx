@@ -57,7 +57,7 @@ export function TessivarApp() {
 
   // The slots' elements are made again only when what they draw from changes, so that a
   // keystroke, which changes none of it, does not draw them again.
-  const { currentNote, sortedNotes } = workspaceView;
+  const { currentNote } = workspaceView;
   const { selectionIsPdf, sidePdfShown, showSidePdf, hideSidePdf } = documents;
   const exportMenu = useMemo(() => <ExportMenu onChoose={exportWord} />, [exportWord]);
   const labelButtons = useMemo(() => <LabelToolbar labels={labels} />, [labels]);
@@ -116,7 +116,11 @@ export function TessivarApp() {
       <WebFontLink />
       <ThemeStyle />
       <LeftSidebar>
-        <NotesSection notes={notes} sortedNotes={sortedNotes} currentId={currentNote?.id} />
+        <NotesSection
+          notes={notes}
+          storedNotes={workspaceView.workspace?.notes}
+          currentId={currentNote?.id}
+        />
         <UploadedDocuments
           listedUploads={documents.listedUploads}
           selectedUploadId={documents.selectedUploadId}

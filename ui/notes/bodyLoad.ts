@@ -4,7 +4,7 @@
 // the window draws and takes input meanwhile. Until the last piece is in, the nodes still out are
 // the end of the body that saves write.
 import { nextFrameDrawn } from "../common/afterNextFrame";
-import { createPacer, type Pacer } from "../workspace/pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 import { markSelectedImage } from "./images";
 import { bodyStretches, sanitisedNodes } from "./sanitise";
 import { appendFromTail, prepareBody, setBodyTail } from "./serialise";

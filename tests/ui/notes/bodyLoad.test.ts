@@ -1,7 +1,7 @@
 import { expect, test } from "vitest";
 import { loadBody } from "../../../ui/notes/bodyLoad";
 import { bodyNodes, serialiseBody } from "../../../ui/notes/serialise";
-import type { Pacer } from "../../../ui/workspace/pacer";
+import type { Pacer } from "../../../ui/common/pacer";
 
 const paragraphs = (from: number, to: number, words = "") =>
   Array.from({ length: to - from }, (_, at) => `<p>Paragraph ${from + at}${words}</p>`).join("");
