@@ -49,23 +49,20 @@ const topCentring = (row: number, height: number, { pitch, gap }: Metrics) =>
   Math.max(0, row * pitch - (height - pitch + gap) / 2);
 
 /** The first two drawn rows next to each other. */
-function adjacentRows(
-  list: HTMLElement | null,
-  rowSelector: string,
-): [HTMLElement, HTMLElement] | null {
+function adjacentRows(list: HTMLElement | null, rowSelector: string): [Element, Element] | null {
   for (const row of list?.querySelectorAll(`:scope > ${rowSelector}`) ?? []) {
     const next = row.nextElementSibling;
-    if (row instanceof HTMLElement && next instanceof HTMLElement && next.matches(rowSelector))
-      return [row, next];
+    if (next?.matches(rowSelector)) return [row, next];
   }
   return null;
 }
 
-function measured(rows: [HTMLElement, HTMLElement] | null): Metrics | null {
+/** In fractions of a pixel, which a zoom or a text size can give: whole ones would drift. */
+function measured(rows: [Element, Element] | null): Metrics | null {
   if (rows === null) return null;
-  const [a, b] = rows;
-  const pitch = b.offsetTop - a.offsetTop;
-  return pitch > 0 ? { pitch, gap: pitch - a.offsetHeight } : null;
+  const [a, b] = rows.map((row) => row.getBoundingClientRect());
+  const pitch = b.top - a.top;
+  return pitch > 0 ? { pitch, gap: pitch - a.height } : null;
 }
 
 /**
@@ -101,13 +98,17 @@ export function useVisibleRows(
 ): VisibleRows {
   const [metrics, setMetrics] = useState(firstGuess);
   const { pitch } = metrics;
-  const [startTop] = useState(() => {
+  // The start row, when the view at the top would not show it whole.
+  const [start] = useState(() => {
     const height = heightGuess();
-    const top = topCentring(startRow, height, firstGuess);
-    return startRow < 0 || (startRow + 1) * firstGuess.pitch <= height ? 0 : top;
+    const shown = startRow < 0 || (startRow + 1) * firstGuess.pitch <= height;
+    return {
+      row: shown ? -1 : startRow,
+      top: shown ? 0 : topCentring(startRow, height, firstGuess),
+    };
   });
   const [range, setRange] = useState<Range>(() =>
-    rangeAt(startTop, heightGuess(), count, firstGuess.pitch),
+    rangeAt(start.top, heightGuess(), count, firstGuess.pitch),
   );
 
   const update = useCallback(() => {
@@ -117,14 +118,11 @@ export function useVisibleRows(
   }, [list, count, pitch, heightGuess]);
 
   // The start row is put in view before the first frame; the rows are then those of its place.
-  const started = useRef(false);
   useLayoutEffect(() => {
     const element = list.current;
-    if (started.current || !element) return;
-    started.current = true;
-    if (startTop > 0)
-      element.scrollTop = topCentring(startRow, viewHeight(element, heightGuess), firstGuess);
-  }, [list, startRow, startTop, heightGuess]);
+    if (element && start.row >= 0)
+      element.scrollTop = topCentring(start.row, viewHeight(element, heightGuess), firstGuess);
+  }, [list, start, heightGuess]);
 
   // The count or the pitch changed: drawn before the frame, so the list never shows a gap.
   useLayoutEffect(update, [update]);
