@@ -97,6 +97,9 @@ struct AppContext {
   RgbaIcon default_window_icon;
   std::vector<std::string_view> page_scripts;
   EmbeddedAssets assets;
+  // The assets whose content type starts with one of these are answered after the others asked
+  // for meanwhile, so that they never hold those back.
+  std::vector<std::string> later_asset_types;
   PermissionTable permissions;
 };
 
