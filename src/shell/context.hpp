@@ -87,6 +87,7 @@ struct RgbaIcon {
   std::span<const std::uint8_t> rgba;
 };
 
+// What the application hands the shell to run it: the shell takes it over for the whole run.
 struct AppContext {
   Identity identity;
   PackageInfo package;
