@@ -46,7 +46,7 @@ function connectedEditor() {
   return editor;
 }
 
-// With the longer paragraphs the body is longer than the first stretch parsed: the first screen
+// With the longer paragraphs the body is longer than the first stretch parsed: the opening piece
 // comes from that, and the first save parses the rest.
 test.each(["", " of a long judgment".repeat(4)])(
   "a large body (paragraphs %j) enters in pieces, and every save meanwhile writes all of it",
@@ -95,7 +95,7 @@ test("a body put in stops the one still entering before it", async () => {
   editor.remove();
 });
 
-test("a body that fits the first screen is all in at once", () => {
+test("a body that fits the opening piece is all in at once", () => {
   const editor = connectedEditor();
   loadBody(body, editor, `  <p>one</p>${imageBox(' data-selected="1"')}`, steppedPacer().pacer);
   expect(editor.innerHTML).toBe(`  <p>one</p>${imageBox("")}`);
