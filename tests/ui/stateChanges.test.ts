@@ -10,7 +10,7 @@ import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
 import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
 import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
-import { noteTextSplice, spliceOf, type TextSplice } from "../../ui/workspace/textSplices";
+import type { MadeText, TextSplice } from "../../ui/workspace/textSplices";
 import { appliedChanges } from "./appliedChanges";
 
 const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
@@ -188,16 +188,18 @@ describe("the changes from one saved state to the next", () => {
 });
 
 describe("a long text made as another with a stretch replaced", () => {
-  const whole = "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000);
-  const at = whole.indexOf("<p>middle</p>");
-  const made = (start: number, end: number, middle: string) => {
-    const splice: TextSplice = { whole, start, end, middle };
-    const text = whole.slice(0, start) + middle + whole.slice(end);
-    noteTextSplice(text, splice);
-    return text;
+  const joined = {
+    text: "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000),
   };
+  const whole = joined.text;
+  const at = whole.indexOf("<p>middle</p>");
+  const made = (start: number, end: number, middle: string): MadeText => ({
+    text: whole.slice(0, start) + middle + whole.slice(end),
+    splice: { joined, start, end, middle },
+  });
+  const unmade = (text: string) => ({ text, splice: undefined });
   const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
-  it.each<[string, () => [string, string]]>([
+  it.each<[string, () => [{ text: string; splice?: TextSplice }, MadeText]]>([
     ["from the whole text", () => [made(0, 0, ""), made(at, at + 13, "<p>middleX</p>")]],
     ["back to the whole text", () => [made(at, at + 13, "<p>middleX</p>"), made(0, 0, "")]],
     [
@@ -209,55 +211,64 @@ describe("a long text made as another with a stretch replaced", () => {
       () => [made(at + 13, at + 25, "<p>𝔄</p>"), made(at - 13, at, "")],
     ],
     [
-      "the earlier one made from another whole text",
-      () => [whole.slice(0, at) + "<p>other</p>" + whole.slice(at), made(at, at, "<p>new</p>")],
+      "of the same length, as a label switched",
+      () => [made(at, at + 13, "<p>Rule</p>"), made(at, at + 13, "<p>Fact</p>")],
+    ],
+    [
+      "the earlier one not made",
+      () => [
+        unmade(whole.slice(0, at) + "<p>other</p>" + whole.slice(at)),
+        made(at, at, "<p>n</p>"),
+      ],
+    ],
+    [
+      "the earlier one made from another joined text",
+      () => [
+        { ...made(0, 0, ""), splice: { ...made(0, 0, "").splice, joined: { text: whole } } },
+        made(at, at, "<p>new</p>"),
+      ],
     ],
   ])("%s: the change found holds the later text", async (_, texts) => {
     const [before, after] = texts();
-    const changes = await stateChanges(state(before), state(after), { pacer: alwaysDue });
-    expect(appliedChanges(state(before), changes)).toEqual(state(after));
+    const changes = await stateChanges(state(before.text), state(after.text), {
+      pacer: alwaysDue,
+      madeAt: () => ({ before: before.splice, after: after.splice }),
+    });
+    expect(appliedChanges(state(before.text), changes)).toEqual(state(after.text));
     expect(JSON.stringify(changes).length).toBeLessThan(whole.length / 2);
   });
-});
 
-describe("the texts a save's change was found from", () => {
-  const whole = "<p>𝔄 first</p>".repeat(10_000);
-  const typed = (count: number) => {
-    const middle = "<p>" + "x".repeat(count) + "</p>";
-    const text = middle + whole;
-    noteTextSplice(text, { whole, start: 0, end: 0, middle });
-    return text;
-  };
-  const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
-
-  it("are forgotten once a save holds a later one, and the next save still finds its stretch", async () => {
-    noteTextSplice(whole, { whole, start: 0, end: 0, middle: "" });
-    const [first, second, third] = [typed(1), typed(2), typed(3)];
-    await stateChanges(state(first), state(second), { pacer: alwaysDue });
-    expect(spliceOf(first)).toBeUndefined();
-    expect(spliceOf(whole)).toBeUndefined();
-    expect(spliceOf(second)).toBeDefined();
-    // Typed while the save ran: still known.
-    expect(spliceOf(third)).toBeDefined();
-    const changes = await stateChanges(state(second), state(third), { pacer: alwaysDue });
-    expect(changes).toEqual([["text", ["notes", 0, "bodyHtml"], 0, 9, "<p>xxx</p>"]]);
+  it("names the stretch a splice replaced, without comparing the texts", async () => {
+    const [before, after] = [made(at, at + 13, "<p>Rule</p>"), made(at, at + 13, "<p>Fact</p>")];
+    const changes = await stateChanges(state(before.text), state(after.text), {
+      pacer: alwaysDue,
+      madeAt: () => ({ before: before.splice, after: after.splice }),
+    });
+    expect(changes).toEqual([["text", ["notes", 0, "bodyHtml"], at, at + 11, "<p>Fact</p>"]]);
+    const same = await stateChanges(state(after.text), state(after.text), {
+      madeAt: () => ({ before: after.splice, after: after.splice }),
+    });
+    expect(same).toEqual([]);
   });
 });
 
 describe("a long text answered at load", () => {
-  const whole = "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000);
+  const joined = {
+    text: "<p>𝔄 first</p>".repeat(10_000) + "<p>middle</p>" + "<p>last 𝔅</p>".repeat(10_000),
+  };
+  const whole = joined.text;
   const at = whole.indexOf("<p>middle</p>");
   const state = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
   it.each([
-    ["the text the editor's whole text holds", whole],
+    ["the text the editor's joined text holds", whole],
     ["another text than the editor's", whole.replace("<p>last 𝔅</p>", "<p>last</p>")],
   ])("holding %s: the change found holds the later text", async (_, stored) => {
     const answered = JSON.parse(JSON.stringify(stored)) as string;
-    noteTextSplice(whole, { whole, start: 0, end: 0, middle: "" });
-    const typed = whole.slice(0, at) + "<p>middleX</p>" + whole.slice(at + 13);
-    noteTextSplice(typed, { whole, start: at, end: at + 13, middle: "<p>middleX</p>" });
+    const splice = { joined, start: at, end: at + 13, middle: "<p>middleX</p>" };
+    const typed = whole.slice(0, at) + splice.middle + whole.slice(at + 13);
     const changes = await stateChanges(state(answered), state(typed), {
       pacer: alwaysDue,
+      madeAt: () => ({ after: splice }),
       baseAnswered: true,
     });
     expect(appliedChanges(state(answered), changes)).toEqual(state(typed));
@@ -281,7 +292,9 @@ describe("the state sender", () => {
       if (answer) return answer(args);
       return ++generation;
     });
-    return { send: sender.send, loaded: sender.loaded, sent };
+    const send = (state: unknown, body?: MadeText) =>
+      sender.send({ state, body: body && { noteId: "n", ...body } });
+    return { send, loaded: sender.loaded, sent };
   }
 
   it("sends the whole state first, then what changed since the last confirmed save", async () => {
@@ -355,6 +368,25 @@ describe("the state sender", () => {
     expect(sent.map((s) => s.base)).toEqual([0, 0]);
     expect(sent[0].changes).toContainEqual(["set", ["version"], 3]);
     expect(sent[1].changes).toEqual([["set", [], JSON.parse(JSON.stringify(workspace))]]);
+  });
+
+  it("sends a made body's stretch, and compares a body set by other means as it stands", async () => {
+    const joined = { text: "<p>a</p>".repeat(20_000) };
+    const at = 80_000;
+    const made = (middle: string): MadeText => ({
+      text: joined.text.slice(0, at) + middle + joined.text.slice(at + 8),
+      splice: { joined, start: at, end: at + 8, middle },
+    });
+    const workspace = (bodyHtml: string) => ({ notes: [{ id: "n", bodyHtml }] });
+    const [rule, fact] = [made("<p>Rule</p>"), made("<p>Fact</p>")];
+    const other = fact.text.replace("<p>Fact</p>", "<p>Fact!</p>");
+    const { send, sent } = fakeStore();
+    await send(workspace(rule.text), rule);
+    await send(workspace(fact.text), fact);
+    await send(workspace(other), fact);
+    const path = ["notes", 0, "bodyHtml"];
+    expect(sent[1].changes).toEqual([["text", path, at, at + 11, "<p>Fact</p>"]]);
+    expect(sent[2].changes).toEqual([["text", path, at + 7, at + 7, "!"]]);
   });
 
   it("sends one save at a time, each on the one before", async () => {

@@ -41,7 +41,7 @@ export function TessivarApp() {
   const notes = useNotes(workspaceView, popover);
   const exportWord = useWordExport(
     workspaceView,
-    notes.editor.editorRef,
+    notes.editor.bodyNodes,
     notes.exportMenu.closeExportMenu,
   );
   const labels = useLabels(workspaceView, notes.editor, popover);

@@ -1,8 +1,7 @@
 // The export of the shown note, read from the workspace and the editor at the moment of the click.
-import { useCallback, type RefObject } from "react";
+import { useCallback } from "react";
 import { useLatest } from "../common/useLatest";
 import { customLabelsOf } from "../labels/labelRecords";
-import { bodyNodes } from "../notes/serialise";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { exportNoteToWord } from "./exportNoteToWord";
 import type { ExportFormat } from "./formats";
@@ -10,7 +9,7 @@ import type { ExportFormat } from "./formats";
 /** Closes the menu and exports the shown note in the chosen format. */
 export function useWordExport(
   workspaceView: WorkspaceView,
-  editorRef: RefObject<HTMLElement | null>,
+  bodyNodes: () => readonly Node[] | null,
   closeMenu: () => void,
 ): (format: ExportFormat) => void {
   const latest = useLatest(workspaceView);
@@ -20,12 +19,12 @@ export function useWordExport(
       const { currentNote, effectiveBuiltinLabels, builtinLabelById, workspace } = latest.current;
       void exportNoteToWord(format, {
         note: currentNote,
-        bodyNodes: editorRef.current && bodyNodes(editorRef.current),
+        bodyNodes: bodyNodes(),
         effectiveBuiltinLabels,
         builtinLabelById,
         customLabels: customLabelsOf(workspace?.customLabels),
       });
     },
-    [closeMenu, editorRef, latest],
+    [closeMenu, bodyNodes, latest],
   );
 }

@@ -5,6 +5,7 @@
 // the end of the body that saves write.
 import { nextFrameDrawn } from "../common/afterNextFrame";
 import { createPacer, type Pacer } from "../common/pacer";
+import type { EditorBody } from "./editorBody";
 import { markSelectedImage } from "./images";
 import { bodyStretches, sanitisedNodes } from "./sanitise";
 import { appendFromTail, prepareBody, setBodyTail } from "./serialise";
@@ -26,7 +27,8 @@ const facesWaitMs = 300;
 // Sanitising has a cost for each call, so it runs ahead of the pieces, this many nodes at least.
 const batch = 500;
 
-interface Loading {
+export interface Loading {
+  body: EditorBody;
   editor: HTMLElement;
   /** Parses the body's next stretch; null once the body is all parsed. */
   stretches: ((length: number) => HTMLElement | null) | null;
@@ -36,8 +38,6 @@ interface Loading {
   clean: Node[];
   entered: number;
 }
-
-let loading: Loading | null = null;
 
 // The next stretch in `source`, once all of the one before is taken; false when none is left.
 function parseMore(state: Loading, length: number): boolean {
@@ -87,7 +87,7 @@ function outstanding(state: Loading): readonly Node[] {
 
 function enterNext(state: Loading, count: number): void {
   const end = Math.min(state.clean.length, state.entered + count);
-  appendFromTail(state.editor, state.clean.slice(state.entered, end));
+  appendFromTail(state.body, state.editor, state.clean.slice(state.entered, end));
   state.entered = end;
 }
 
@@ -95,8 +95,8 @@ const allIn = (state: Loading) =>
   !state.stretches && !state.source.hasChildNodes() && state.entered === state.clean.length;
 
 // Once the body is drawn, its markup is made in short turns, ready for the first save.
-function prepareOnceDrawn(editor: HTMLElement): void {
-  void nextFrameDrawn().then(() => prepareBody(editor));
+function prepareOnceDrawn(body: EditorBody, editor: HTMLElement): void {
+  void nextFrameDrawn().then(() => prepareBody(body, editor));
 }
 
 async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
@@ -105,7 +105,8 @@ async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
   await Promise.race([document.fonts?.ready, new Promise((done) => setTimeout(done, facesWaitMs))]);
   await nextFrameDrawn();
   let count = 1;
-  while (loading === state && state.editor.isConnected && !allIn(state)) {
+  const { body } = state;
+  while (body.loading === state && state.editor.isConnected && !allIn(state)) {
     if (state.clean.length - state.entered < count) sanitiseNext(state, Math.max(count, batch));
     const started = performance.now();
     enterNext(state, count);
@@ -115,26 +116,32 @@ async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
     count = Math.max(fitted, Math.ceil(state.entered / walkShare));
     if (pacer.due()) await pacer.pause();
   }
-  if (loading !== state) return;
-  loading = null;
-  setBodyTail(state.editor, null);
-  if (state.editor.isConnected) prepareOnceDrawn(state.editor);
+  if (body.loading !== state) return;
+  body.loading = null;
+  setBodyTail(body, state.editor, null);
+  if (state.editor.isConnected) prepareOnceDrawn(body, state.editor);
 }
 
 /**
  * Puts the body into the editor in place of what it holds; the opening piece before it answers,
  * the rest in turns of `pacer`. Another body put in stops the one before.
  */
-export function loadBody(editor: HTMLElement, html: string, pacer: Pacer = createPacer()): void {
+export function loadBody(
+  body: EditorBody,
+  editor: HTMLElement,
+  html: string,
+  pacer: Pacer = createPacer(),
+): void {
   const stretches = bodyStretches(html);
   const state: Loading = {
+    body,
     editor,
     stretches,
     source: stretches(firstStretch)!,
     clean: [],
     entered: 0,
   };
-  loading = state;
+  body.loading = state;
   sanitise(state, parsedNext(state, openingNodes, openingText));
   const first = document.createDocumentFragment();
   for (const node of state.clean) first.append(node);
@@ -143,11 +150,11 @@ export function loadBody(editor: HTMLElement, html: string, pacer: Pacer = creat
   // A body that ends with the opening piece is all in once the next stretch is asked for.
   if (!state.source.hasChildNodes()) parseMore(state, laterStretch);
   if (allIn(state)) {
-    loading = null;
-    setBodyTail(editor, null);
-    prepareOnceDrawn(editor);
+    body.loading = null;
+    setBodyTail(body, editor, null);
+    prepareOnceDrawn(body, editor);
     return;
   }
-  setBodyTail(editor, () => outstanding(state));
+  setBodyTail(body, editor, () => outstanding(state));
   void enterRest(state, pacer);
 }

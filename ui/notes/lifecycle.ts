@@ -1,7 +1,6 @@
 // The notes' changes to the workspace, each a function from the latest state to the next.
 import { isRecord } from "../common/isRecord";
 import { makeId, timeStamp } from "../workspace/ids";
-import { positionsOf, withNotesReplaced } from "./notesEdits";
 import {
   defaultEditorFontSize,
   maxEditorFontSize,
@@ -32,11 +31,8 @@ export function withNoteCreated(workspace: WorkspaceState): WorkspaceState {
   return { ...workspace, notes: [...storedNotes(workspace), note], activeNoteId: note.id };
 }
 
-/** Notes where the note stands, so that the first keystroke into it finds it without a search. */
 export function withNoteSelected(workspace: WorkspaceState, id: string): WorkspaceState {
-  const notes = storedNotes(workspace);
-  const [position] = positionsOf(notes, id);
-  const note = position === undefined ? undefined : notes[position];
+  const note = storedNotes(workspace).find((stored) => isNoteWithId(stored, id));
   return {
     ...workspace,
     activeNoteId: id,
@@ -44,7 +40,7 @@ export function withNoteSelected(workspace: WorkspaceState, id: string): Workspa
   };
 }
 
-/** Copies the note of that id with the fields given, its `updatedAt` set to now. */
+/** Copies each note of that id with the fields given, its `updatedAt` set to now. */
 export function withNoteChanged(
   workspace: WorkspaceState,
   id: string,
@@ -53,11 +49,9 @@ export function withNoteChanged(
   const updatedAt = timeStamp();
   return {
     ...workspace,
-    notes: withNotesReplaced(storedNotes(workspace), id, (note) => ({
-      ...note,
-      ...fields,
-      updatedAt,
-    })),
+    notes: storedNotes(workspace).map((note) =>
+      isNoteWithId(note, id) ? { ...note, ...fields, updatedAt } : note,
+    ),
   };
 }
 

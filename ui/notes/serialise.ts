@@ -6,9 +6,16 @@
 // hundreds of milliseconds to serialise a large body or the data of a large image, so each
 // image's markup is kept too, and the elements that hold images are written as their own start
 // tag, their children and their end tag. While a body is still entering the editor, the nodes not
-// yet in it are the body's end.
+// yet in it are the body's end. Each body comes with how it was made from the one last joined
+// whole, so that a save finds what changed without reading either.
 import { createPacer, type Pacer } from "../common/pacer";
-import { noteTextSplice } from "../workspace/textSplices";
+import {
+  wholeText,
+  type JoinedText,
+  type MadeText,
+  type TextSplice,
+} from "../workspace/textSplices";
+import type { EditorBody } from "./editorBody";
 
 const inert = document.implementation.createHTMLDocument("");
 const scratch = inert.createElement("div");
@@ -16,7 +23,7 @@ const scratch = inert.createElement("div");
 // Above this many changed characters the body is joined whole anew.
 const longestSplice = 1 << 20;
 
-interface BodyWatch {
+export interface BodyWatch {
   editor: HTMLElement;
   observer: MutationObserver;
   childMarkup: WeakMap<Node, string>;
@@ -31,16 +38,11 @@ interface BodyWatch {
   pieces: string[];
   ends: number[];
   /** The body last joined whole; the children [from, to) may have changed since. */
-  joined: string;
+  joined: JoinedText;
   from: number;
   to: number;
-  body: string | null;
+  body: MadeText | null;
 }
-
-let watch: BodyWatch | null = null;
-
-/** The nodes of a body still to enter its editor, in order after the editor's children. */
-let tail: { editor: HTMLElement; nodes: () => readonly Node[] } | null = null;
 
 function forgetImagesIn(node: Node, images: WeakMap<Element, string>): void {
   if (!(node instanceof Element)) return;
@@ -81,7 +83,8 @@ function noteChanges(state: BodyWatch, records: MutationRecord[]): void {
   }
 }
 
-function watching(editor: HTMLElement): BodyWatch {
+function watching(body: EditorBody, editor: HTMLElement): BodyWatch {
+  const { watch } = body;
   if (watch?.editor === editor) {
     noteChanges(watch, watch.observer.takeRecords());
     return watch;
@@ -99,7 +102,7 @@ function watching(editor: HTMLElement): BodyWatch {
     places: new Map(),
     pieces: [],
     ends: [],
-    joined: "",
+    joined: { text: "" },
     from: 0,
     to: 0,
     body: null,
@@ -110,7 +113,7 @@ function watching(editor: HTMLElement): BodyWatch {
     characterData: true,
     attributes: true,
   });
-  watch = state;
+  body.watch = state;
   return state;
 }
 
@@ -160,18 +163,16 @@ function childMarkupOf(state: BodyWatch, child: Node): string {
   return markup;
 }
 
-function joinWhole(state: BodyWatch): string {
+function joinWhole(state: BodyWatch): MadeText {
   let end = 0;
   state.ends = state.pieces.map((piece) => (end += piece.length));
-  const joined = state.pieces.join("");
-  state.joined = joined;
+  state.joined = { text: state.pieces.join("") };
   state.from = state.to = 0;
-  noteTextSplice(joined, { whole: joined, start: 0, end: 0, middle: "" });
-  return joined;
+  return wholeText(state.joined);
 }
 
-function readChildren(state: BodyWatch): string {
-  state.children = bodyNodes(state.editor);
+function readChildren(body: EditorBody, state: BodyWatch): MadeText {
+  state.children = bodyNodes(body, state.editor);
   state.places = new Map(state.children.map((child, at) => [child, at]));
   state.pieces = state.children.map((child) => childMarkupOf(state, child));
   state.reordered = false;
@@ -179,11 +180,11 @@ function readChildren(state: BodyWatch): string {
 }
 
 // The body joined whole with the stretch of the children changed since written anew.
-function spliced(state: BodyWatch): string {
+function spliced(body: EditorBody, state: BodyWatch): MadeText {
   const { pieces, ends } = state;
   for (const child of state.changed) {
     const at = state.places.get(child);
-    if (at === undefined) return readChildren(state);
+    if (at === undefined) return readChildren(body, state);
     const grown = childMarkupOf(state, child).length - pieces[at].length;
     pieces[at] = childMarkupOf(state, child);
     if (grown !== 0) for (let next = at; next < ends.length; ++next) ends[next] += grown;
@@ -194,20 +195,20 @@ function spliced(state: BodyWatch): string {
   const end = ends[state.to - 1];
   if (end - start > longestSplice) return joinWhole(state);
   const { joined } = state;
-  const splice = {
-    whole: joined,
+  const splice: TextSplice = {
+    joined,
     start,
-    end: joined.length - (ends[ends.length - 1] - end),
+    end: joined.text.length - (ends[ends.length - 1] - end),
     middle: pieces.slice(state.from, state.to).join(""),
   };
-  const body = joined.slice(0, start) + splice.middle + joined.slice(splice.end);
-  noteTextSplice(body, splice);
-  return body;
+  const text = joined.text.slice(0, start) + splice.middle + joined.text.slice(splice.end);
+  return { text, splice };
 }
 
 /** The editor's children, then the nodes still to enter it. */
-export function bodyNodes(editor: HTMLElement): Node[] {
+export function bodyNodes(body: EditorBody, editor: HTMLElement): Node[] {
   const children: Node[] = Array.from(editor.childNodes);
+  const { tail } = body;
   return tail?.editor === editor ? children.concat(tail.nodes()) : children;
 }
 
@@ -215,13 +216,22 @@ export function bodyNodes(editor: HTMLElement): Node[] {
  * Names the nodes still to enter the editor (sanitised, and the same nodes each time until they
  * enter it), or none.
  */
-export function setBodyTail(editor: HTMLElement, nodes: (() => readonly Node[]) | null): void {
-  tail = nodes ? { editor, nodes } : tail?.editor === editor ? null : tail;
+export function setBodyTail(
+  body: EditorBody,
+  editor: HTMLElement,
+  nodes: (() => readonly Node[]) | null,
+): void {
+  const { tail } = body;
+  body.tail = nodes ? { editor, nodes } : tail?.editor === editor ? null : tail;
 }
 
 /** Moves the first of the nodes still to enter the editor to its end: the body stays the same. */
-export function appendFromTail(editor: HTMLElement, nodes: readonly Node[]): void {
-  const state = watch?.editor === editor ? watching(editor) : null;
+export function appendFromTail(
+  body: EditorBody,
+  editor: HTMLElement,
+  nodes: readonly Node[],
+): void {
+  const state = body.watch?.editor === editor ? watching(body, editor) : null;
   const piece = document.createDocumentFragment();
   for (const node of nodes) piece.append(node);
   editor.append(piece);
@@ -229,11 +239,14 @@ export function appendFromTail(editor: HTMLElement, nodes: readonly Node[]): voi
   state?.observer.takeRecords();
 }
 
-/** The same text as `editor.innerHTML` once the whole body is in the editor. */
-export function serialiseBody(editor: HTMLElement): string {
-  const state = watching(editor);
+/**
+ * The same text as `editor.innerHTML` once the whole body is in the editor, and how it was made
+ * from the body last joined whole.
+ */
+export function serialiseBody(body: EditorBody, editor: HTMLElement): MadeText {
+  const state = watching(body, editor);
   if (state.body !== null && !state.reordered && state.changed.size === 0) return state.body;
-  state.body = state.reordered ? readChildren(state) : spliced(state);
+  state.body = state.reordered ? readChildren(body, state) : spliced(body, state);
   state.changed.clear();
   return state.body;
 }
@@ -243,16 +256,17 @@ export function serialiseBody(editor: HTMLElement): string {
  * keystroke in a large body serialises no more than the child it changes.
  */
 export async function prepareBody(
+  body: EditorBody,
   editor: HTMLElement,
   pacer: Pacer = createPacer(),
 ): Promise<void> {
-  const state = watching(editor);
+  const state = watching(body, editor);
   for (let child = editor.firstChild; child; child = child.nextSibling) {
     childMarkupOf(state, child);
     if (!pacer.due()) continue;
     await pacer.pause();
     // Another note or editor since, or this child gone: the first save does the rest.
-    if (watch !== state || child.parentNode !== editor) return;
+    if (body.watch !== state || child.parentNode !== editor) return;
   }
-  serialiseBody(editor);
+  serialiseBody(body, editor);
 }

@@ -4,6 +4,7 @@ import {
   useCallback,
   useLayoutEffect,
   useRef,
+  useState,
   type KeyboardEvent as ReactKeyboardEvent,
   type MutableRefObject,
 } from "react";
@@ -11,7 +12,8 @@ import { useLatest } from "../common/useLatest";
 import type { WorkspaceView } from "../workspace/useWorkspace";
 import { emptyBody, withFontSizeChanged, withNoteChanged } from "./lifecycle";
 import { loadBody } from "./bodyLoad";
-import { serialiseBody } from "./serialise";
+import { createEditorBody } from "./editorBody";
+import { bodyNodes, serialiseBody } from "./serialise";
 import {
   caretAtEnd,
   placeCaretAfter,
@@ -25,6 +27,8 @@ import { useStableRecord } from "../common/useStableRecord";
 export interface EditorApi {
   editorRef: MutableRefObject<HTMLDivElement | null>;
   saveNoteBody(): void;
+  /** The body's nodes, those still to enter the editor included; null without an editor. */
+  bodyNodes(): readonly Node[] | null;
   currentSelection(): EditorSelection | null;
   saveSelection(): void;
   /** False only without an editor or a selection object. */
@@ -48,6 +52,7 @@ export function useNoteEditor({
   currentNote,
 }: WorkspaceView): NoteEditorView {
   const editorRef = useRef<HTMLDivElement | null>(null);
+  const [body] = useState(createEditorBody);
   const keptRange = useRef<Range | null>(null);
   const shownNoteId = useLatest(currentNote?.id);
 
@@ -55,9 +60,17 @@ export function useNoteEditor({
     const element = editorRef.current;
     const id = shownNoteId.current;
     if (!element || id === undefined) return;
-    const bodyHtml = serialiseBody(element);
-    updateWorkspace((latest) => withNoteChanged(latest, id, { bodyHtml }));
-  }, [updateWorkspace, shownNoteId]);
+    const made = serialiseBody(body, element);
+    updateWorkspace((latest) => withNoteChanged(latest, id, { bodyHtml: made.text }), {
+      noteId: id,
+      ...made,
+    });
+  }, [updateWorkspace, shownNoteId, body]);
+
+  const currentBodyNodes = useCallback(
+    () => editorRef.current && bodyNodes(body, editorRef.current),
+    [body],
+  );
 
   const currentSelection = useCallback(() => selectionInside(editorRef.current), []);
 
@@ -94,11 +107,11 @@ export function useNoteEditor({
   useLayoutEffect(() => {
     const element = editorRef.current;
     if (!loaded || !element || !currentNote || element.dataset.noteId === currentNote.id) return;
-    const body =
+    const html =
       typeof currentNote.bodyHtml === "string" && currentNote.bodyHtml
         ? currentNote.bodyHtml
         : emptyBody;
-    loadBody(element, body);
+    loadBody(body, element, html);
     element.dataset.noteId = currentNote.id;
   });
 
@@ -138,6 +151,7 @@ export function useNoteEditor({
   const editor = useStableRecord<EditorApi>({
     editorRef,
     saveNoteBody,
+    bodyNodes: currentBodyNodes,
     currentSelection,
     saveSelection,
     restoreSelection,

@@ -3,7 +3,7 @@ import { invokeCommand, invokeEncodedCommand, isInsideShell } from "../shell/cor
 import { readStoredWorkspace, type StoredReading } from "./readStored";
 import { defaultWorkspace, type WorkspaceState } from "./record";
 import type { WorkspaceSaver } from "./saver";
-import { createStateSender } from "./stateSender";
+import { createStateSender, type SavedState } from "./stateSender";
 
 declare global {
   interface Window {
@@ -16,13 +16,18 @@ const stateSender = createStateSender((parts) =>
   invokeEncodedCommand("save_tessivar_state_changes", parts),
 );
 
+/** A workspace to save, and the body the editor last made in it. */
+export interface SavedWorkspace extends SavedState {
+  state: WorkspaceState;
+}
+
 /**
  * Stores the whole record; rejects with the shell's error text. Only what changed since the last
  * stored record, or since the one loaded, travels. Outside the shell every save is skipped.
  */
-export function sendWorkspace(state: WorkspaceState): Promise<unknown> {
+export function sendWorkspace(saved: SavedWorkspace): Promise<unknown> {
   if (!isInsideShell()) return Promise.resolve();
-  return stateSender.send(state);
+  return stateSender.send(saved);
 }
 
 interface StoredRequest {
@@ -75,13 +80,15 @@ export function answeredWorkspace(): StoredReading | null {
 }
 
 /** The default workspace outside the shell or when the stored state cannot be read. */
-export async function loadWorkspace(saver: WorkspaceSaver): Promise<WorkspaceState> {
+export async function loadWorkspace(
+  saver: WorkspaceSaver<SavedWorkspace>,
+): Promise<WorkspaceState> {
   if (!isInsideShell()) return defaultWorkspace();
   const request = pending ?? startRequest();
   pending = null;
   await request.settled;
   if (request.answer && "stored" in request.answer) stateSender.loaded(request.answer.stored);
   const { workspace, saveAtOnce } = readingOf(request)!;
-  if (saveAtOnce) saver.saveNow(workspace);
+  if (saveAtOnce) saver.saveNow({ state: workspace });
   return workspace;
 }

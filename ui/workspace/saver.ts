@@ -1,6 +1,5 @@
 // The debounced whole-workspace save, tried again until the newest record is on disk.
 import { saveFailureReason } from "./saveMessages";
-import type { WorkspaceState } from "./record";
 
 const saveDelayMs = 450;
 const firstRetryMs = 1000;
@@ -11,11 +10,11 @@ export function retryDelayMs(failures: number): number {
   return Math.min(firstRetryMs * 2 ** Math.max(failures - 1, 0), longestRetryMs);
 }
 
-export interface WorkspaceSaver {
+export interface WorkspaceSaver<Saved> {
   /** Restarts the quiet period; when it ends, `state` is sent. */
-  schedule(state: WorkspaceState): void;
+  schedule(state: Saved): void;
   /** Sends `state` as the newest record at once. */
-  saveNow(state: WorkspaceState): void;
+  saveNow(state: Saved): void;
   /**
    * Makes one attempt at once for a record that is not on disk yet and settles when every save
    * sent so far has; rejects with the reason when the newest record is still not on disk.
@@ -32,10 +31,10 @@ export interface WorkspaceSaver {
  * time, so records reach the disk in the order they were made; a failed record stays the pending
  * one until a newer record or a retry replaces it.
  */
-export function createWorkspaceSaver(
-  send: (state: WorkspaceState) => Promise<unknown>,
-): WorkspaceSaver {
-  let pending: WorkspaceState | undefined;
+export function createWorkspaceSaver<Saved>(
+  send: (state: Saved) => Promise<unknown>,
+): WorkspaceSaver<Saved> {
+  let pending: Saved | undefined;
   let due = false; // the pending record goes as soon as no save is in flight
   let inFlight: Promise<void> | undefined;
   let quietTimer: ReturnType<typeof setTimeout> | undefined;
@@ -69,7 +68,7 @@ export function createWorkspaceSaver(
     pump();
   }
 
-  function failed(record: WorkspaceState, reason: unknown) {
+  function failed(record: Saved, reason: unknown) {
     inFlight = undefined;
     failures += 1;
     pending ??= record;

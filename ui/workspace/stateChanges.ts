@@ -1,11 +1,11 @@
 // What changed from one saved state to the next, as the shell applies it to the state it holds:
 // members and elements set or deleted, a long text's changed stretch, an array rebuilt from its
 // kept elements. Records are never changed in place, so an unchanged part is the same object and
-// costs nothing to compare.
+// costs nothing to compare; a long text whose making the caller names is never read whole.
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "../common/pacer";
-import { forgetSplicesBefore, knownTextChange, spliceOf } from "./textSplices";
+import { textChange, type TextSplice } from "./textSplices";
 
 export type StatePath = (string | number)[];
 
@@ -15,12 +15,20 @@ export type StateChange =
   | ["text", StatePath, number, number, string]
   | ["array", StatePath, (number | [unknown])[]];
 
+/** How the long texts at one path of the base and of the next state were made, where known. */
+export interface MadeAt {
+  before?: TextSplice;
+  after?: TextSplice;
+}
+
 export interface ChangeOptions {
   /** Texts shorter than this are sent whole. */
   textChangeFrom?: number;
+  /** How the long texts at `path` were made; a text it does not name is compared as it is. */
+  madeAt?: (path: StatePath) => MadeAt | undefined;
   /**
-   * The base is a state as the shell answered it: none of its texts was noted as made, and each
-   * is read without joining anything.
+   * The base is a state as the shell answered it: none of its texts was made, and each is read
+   * without joining anything.
    */
   baseAnswered?: boolean;
   pacer?: Pacer;
@@ -33,6 +41,7 @@ export async function stateChanges(
   next: unknown,
   {
     textChangeFrom = compareChars,
+    madeAt = () => undefined,
     baseAnswered = false,
     pacer = createPacer(),
   }: ChangeOptions = {},
@@ -41,9 +50,7 @@ export async function stateChanges(
   const slice = (text: string, at: number, end: number) => text.slice(at, end);
 
   async function compare(before: unknown, after: unknown, path: StatePath): Promise<void> {
-    if (before === after) return;
-    if (isPlainObject(before) && isPlainObject(after)) return compareObjects(before, after, path);
-    if (Array.isArray(before) && Array.isArray(after)) return compareArrays(before, after, path);
+    // Two long texts are not compared with ===: that reads both whole when they differ.
     if (
       typeof before === "string" &&
       typeof after === "string" &&
@@ -51,6 +58,9 @@ export async function stateChanges(
     ) {
       return compareTexts(before, after, path);
     }
+    if (before === after) return;
+    if (isPlainObject(before) && isPlainObject(after)) return compareObjects(before, after, path);
+    if (Array.isArray(before) && Array.isArray(after)) return compareArrays(before, after, path);
     changes.push(["set", path, after]);
   }
 
@@ -96,27 +106,33 @@ export async function stateChanges(
     changes.push(kept > 0 ? ["array", path, items] : ["set", path, after]);
   }
 
-  // A text answered at load is no noted text, and reading it whole against one in one turn takes
-  // too long: it is compared in stretches with the whole text `after` was made from.
+  // A text answered at load was not made, and reading it whole against one in one turn takes
+  // too long: it is compared in stretches with the joined text `after` was made from.
   async function changeFromAnswered(
     before: string,
-    after: string,
+    after: TextSplice,
   ): Promise<[number, number, string] | null> {
-    const made = spliceOf(after);
-    if (!made || made.whole.length !== before.length) return null;
-    const shared = await sharedLength(before, made.whole, before.length, slice);
-    return shared === before.length ? [made.start, made.end, made.middle] : null;
+    const { text } = after.joined;
+    if (text.length !== before.length) return null;
+    const shared = await sharedLength(before, text, before.length, slice);
+    return shared === before.length ? [after.start, after.end, after.middle] : null;
+  }
+
+  async function knownChange(before: string, path: StatePath) {
+    const made = madeAt(path);
+    if (!made?.after) return null;
+    if (baseAnswered) return changeFromAnswered(before, made.after);
+    return made.before ? textChange(made.before, made.after) : null;
   }
 
   async function compareTexts(before: string, after: string, path: StatePath) {
-    const known = baseAnswered
-      ? await changeFromAnswered(before, after)
-      : knownTextChange(before, after);
+    const known = await knownChange(before, path);
     if (known) {
-      changes.push(["text", path, ...known]);
-      forgetSplicesBefore(after);
+      const [start, end, text] = known;
+      if (start !== end || text) changes.push(["text", path, start, end, text]);
       return;
     }
+    if (before === after) return;
     const longest = Math.min(before.length, after.length);
     let prefix = await sharedLength(before, after, longest, slice);
     if (prefix > 0 && isHighSurrogate(unitAt(before, prefix - 1))) --prefix;

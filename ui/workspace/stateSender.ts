@@ -2,8 +2,11 @@
 // it answered at load, then the last one it confirmed. When the shell holds no such state (it
 // could not keep the loaded one, or a save failed), the whole state goes. One save at a time, in
 // the order they were asked for, each building on the one before.
+import { isRecord } from "../common/isRecord";
 import { jsonParts } from "./jsonParts";
-import { stateChanges, type StateChange } from "./stateChanges";
+import type { Note } from "./record";
+import { stateChanges, type StateChange, type StatePath } from "./stateChanges";
+import type { MadeText, TextSplice } from "./textSplices";
 
 /** The shell's answer to changes whose base it no longer holds. */
 export const stateBaseGone = "the state these changes build on is no longer held";
@@ -14,8 +17,30 @@ export type SendChanges = (parts: AsyncIterable<Uint8Array>) => Promise<unknown>
 /** The generation under which the shell holds the state it answered at load. */
 const loadedGeneration = 0;
 
+/** The body of the note `noteId` as the editor made it. */
+export interface NoteBodyMade extends MadeText {
+  noteId: string;
+}
+
+/** A state to save, and the body the editor last made in it. */
+export interface SavedState {
+  state: unknown;
+  body?: NoteBodyMade;
+}
+
+/** How the text at `path` of `saved` was made, when it is the body the editor last made. */
+function bodyMadeAt({ state, body }: SavedState, path: StatePath): TextSplice | undefined {
+  if (!body || path.length !== 3 || path[0] !== "notes" || path[2] !== "bodyHtml") return;
+  const notes = isRecord<{ notes?: unknown }>(state) ? state.notes : undefined;
+  const note: unknown = Array.isArray(notes) ? notes[path[1] as number] : undefined;
+  if (!isRecord<Note>(note) || note.id !== body.noteId) return;
+  // A body set since by other means than the editor is not the one made.
+  const stored: unknown = note.bodyHtml;
+  return typeof stored === "string" && stored.length === body.text.length ? body.splice : undefined;
+}
+
 export interface StateSender {
-  send(state: unknown): Promise<void>;
+  send(saved: SavedState): Promise<void>;
   /**
    * Makes `answer`, the state the shell answered at load, the base of the next save. The page
    * must never change `answer` or anything in it.
@@ -24,15 +49,20 @@ export interface StateSender {
 }
 
 export function createStateSender(sendChanges: SendChanges): StateSender {
-  let held: { state: unknown; generation: number } | null = null;
+  let held: { saved: SavedState; generation: number } | null = null;
   let queue: Promise<unknown> = Promise.resolve();
 
-  async function sendOnce(state: unknown): Promise<void> {
+  async function sendOnce(saved: SavedState): Promise<void> {
     const base = held;
+    const { state } = saved;
     // Until this save is confirmed, nothing is known to be held.
     held = null;
     const changes: StateChange[] = base
-      ? await stateChanges(base.state, state, {
+      ? await stateChanges(base.saved.state, state, {
+          madeAt: (path) => ({
+            before: bodyMadeAt(base.saved, path),
+            after: bodyMadeAt(saved, path),
+          }),
           baseAnswered: base.generation === loadedGeneration,
         })
       : [["set", [], state]];
@@ -40,10 +70,10 @@ export function createStateSender(sendChanges: SendChanges): StateSender {
     try {
       generation = await sendChanges(jsonParts({ base: base?.generation ?? 0, changes }));
     } catch (error) {
-      if (base && error === stateBaseGone) return sendOnce(state);
+      if (base && error === stateBaseGone) return sendOnce(saved);
       throw error;
     }
-    held = { state, generation: Number(generation) };
+    held = { saved, generation: Number(generation) };
   }
 
   function queued<T>(work: () => Promise<T>): Promise<T> {
@@ -53,10 +83,10 @@ export function createStateSender(sendChanges: SendChanges): StateSender {
   }
 
   return {
-    send: (state) => queued(() => sendOnce(state)),
+    send: (saved) => queued(() => sendOnce(saved)),
     loaded(answer) {
       void queued(async () => {
-        held = { state: answer, generation: loadedGeneration };
+        held = { saved: { state: answer }, generation: loadedGeneration };
       });
     },
   };

@@ -3,17 +3,24 @@ import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore
 import { onCloseRequested } from "../shell/core";
 import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
-import { answeredWorkspace, loadWorkspace, sendWorkspace } from "./persistence";
+import {
+  answeredWorkspace,
+  loadWorkspace,
+  sendWorkspace,
+  type SavedWorkspace,
+} from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
 import { closeQuestion } from "./saveMessages";
 import { createWorkspaceSaver } from "./saver";
+import type { NoteBodyMade } from "./stateSender";
 
 export type WorkspaceChange = WorkspaceState | ((latest: WorkspaceState) => WorkspaceState);
 
 export interface WorkspaceView {
   /** Null until the load has finished. */
   workspace: WorkspaceState | null;
-  updateWorkspace(change: WorkspaceChange): void;
+  /** `body`, when given, is the note body `change` sets and how it was made. */
+  updateWorkspace(change: WorkspaceChange, body?: NoteBodyMade): void;
   currentNote: Note | undefined;
   effectiveBuiltinLabels: readonly Label[];
   builtinLabelById: Map<string, Label>;
@@ -26,7 +33,9 @@ export function useWorkspace(): WorkspaceView {
   const [answered] = useState(answeredWorkspace);
   const [workspace, setWorkspace] = useState<WorkspaceState | null>(answered?.workspace ?? null);
   const latest = useRef<WorkspaceState | null>(answered?.workspace ?? null);
-  const [saver] = useState(() => createWorkspaceSaver(sendWorkspace));
+  const [saver] = useState(() => createWorkspaceSaver<SavedWorkspace>(sendWorkspace));
+  // The body the editor last made: each save hands it on, so that it finds the stretch changed.
+  const madeBody = useRef<NoteBodyMade | undefined>(undefined);
   const loadStarted = useRef(false);
 
   useEffect(() => {
@@ -48,13 +57,14 @@ export function useWorkspace(): WorkspaceView {
   const saveFailure = useSyncExternalStore(saver.subscribe, saver.failure);
 
   const updateWorkspace = useCallback(
-    (change: WorkspaceChange) => {
+    (change: WorkspaceChange, body?: NoteBodyMade) => {
       const previous = latest.current;
       if (previous === null) return;
       const next = typeof change === "function" ? change(previous) : change;
       latest.current = next;
+      if (body) madeBody.current = body;
       setWorkspace(next);
-      saver.schedule(next);
+      saver.schedule({ state: next, body: madeBody.current });
     },
     [saver],
   );

@@ -1,6 +1,7 @@
 import { expect, test } from "vitest";
 import { loadBody } from "../../../ui/notes/bodyLoad";
-import { bodyNodes, serialiseBody } from "../../../ui/notes/serialise";
+import { createEditorBody } from "../../../ui/notes/editorBody";
+import { bodyNodes as nodesOf, serialiseBody } from "../../../ui/notes/serialise";
 import type { Pacer } from "../../../ui/common/pacer";
 
 const paragraphs = (from: number, to: number, words = "") =>
@@ -35,6 +36,10 @@ function steppedPacer() {
   };
 }
 
+const body = createEditorBody();
+const serialise = (editor: HTMLElement) => serialiseBody(body, editor).text;
+const bodyNodes = (editor: HTMLElement) => nodesOf(body, editor);
+
 function connectedEditor() {
   const editor = document.createElement("div");
   document.body.append(editor);
@@ -49,29 +54,29 @@ test.each(["", " of a long judgment".repeat(4)])(
     const editor = connectedEditor();
     const turns = steppedPacer();
     const shown = shownOf(words);
-    loadBody(editor, storedOf(words), turns.pacer);
+    loadBody(body, editor, storedOf(words), turns.pacer);
     const first = editor.childNodes.length;
     expect(first).toBeGreaterThan(0);
     expect(first).toBeLessThan(1002);
-    expect(serialiseBody(editor)).toBe(shown);
+    expect(serialise(editor)).toBe(shown);
 
     // Typed into, with part of the body still out.
     (editor.firstChild!.firstChild as Text).appendData("x");
     const typed = shown.replace(`Paragraph 0${words}<`, `Paragraph 0${words}x<`);
-    expect(serialiseBody(editor)).toBe(typed);
+    expect(serialise(editor)).toBe(typed);
     await turns.step(3);
     expect(editor.childNodes.length).toBeGreaterThan(first);
-    expect(serialiseBody(editor)).toBe(typed);
+    expect(serialise(editor)).toBe(typed);
 
     // A paragraph removed changes the editor's own children.
     editor.children[1].remove();
     const removed = typed.replace(`<p>Paragraph 1${words}</p>`, "");
-    expect(serialiseBody(editor)).toBe(removed);
+    expect(serialise(editor)).toBe(removed);
     expect(bodyNodes(editor).length).toBe(1001);
 
     await turns.finish();
     expect(editor.innerHTML).toBe(removed);
-    expect(serialiseBody(editor)).toBe(removed);
+    expect(serialise(editor)).toBe(removed);
     expect(bodyNodes(editor)).toEqual(Array.from(editor.childNodes));
     editor.remove();
   },
@@ -80,19 +85,19 @@ test.each(["", " of a long judgment".repeat(4)])(
 test("a body put in stops the one still entering before it", async () => {
   const editor = connectedEditor();
   const turns = steppedPacer();
-  loadBody(editor, stored, turns.pacer);
+  loadBody(body, editor, stored, turns.pacer);
   await turns.step();
-  loadBody(editor, "<p>other</p>", turns.pacer);
+  loadBody(body, editor, "<p>other</p>", turns.pacer);
   await turns.finish();
   expect(editor.innerHTML).toBe("<p>other</p>");
-  expect(serialiseBody(editor)).toBe("<p>other</p>");
+  expect(serialise(editor)).toBe("<p>other</p>");
   expect(bodyNodes(editor)).toHaveLength(1);
   editor.remove();
 });
 
 test("a body that fits the opening piece is all in at once", () => {
   const editor = connectedEditor();
-  loadBody(editor, `  <p>one</p>${imageBox(' data-selected="1"')}`, steppedPacer().pacer);
+  loadBody(body, editor, `  <p>one</p>${imageBox(' data-selected="1"')}`, steppedPacer().pacer);
   expect(editor.innerHTML).toBe(`  <p>one</p>${imageBox("")}`);
   expect(bodyNodes(editor)).toHaveLength(3);
   editor.remove();

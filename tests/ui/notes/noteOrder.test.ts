@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
 import { noteSorter } from "../../../ui/notes/noteOrder";
-import { withNotesReplaced } from "../../../ui/notes/notesEdits";
 import type { Note } from "../../../ui/workspace/record";
 
 const note = (id: string, updatedAt: string): Note => ({
@@ -48,7 +47,10 @@ describe("the notes list's order carried from change to change", () => {
       if (kind < 3 && typeof old === "object" && old !== null) {
         // a keystroke: every note of one id (there may be more than one) with a new time
         const updatedAt = times[random(times.length)];
-        notes = withNotesReplaced(notes as Note[], (old as Note).id, (n) => ({ ...n, updatedAt }));
+        const { id } = old as Note;
+        notes = notes.map((n) =>
+          (n as Note | null)?.id === id ? { ...(n as Note), updatedAt } : n,
+        );
         expect(sorted(notes).map((n) => n.id)).toEqual(plainOrder(notes));
         continue;
       }

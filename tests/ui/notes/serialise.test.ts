@@ -1,6 +1,16 @@
 import { expect, test } from "vitest";
+import { createEditorBody } from "../../../ui/notes/editorBody";
 import { prepareBody, serialiseBody } from "../../../ui/notes/serialise";
 import type { Pacer } from "../../../ui/common/pacer";
+
+const body = createEditorBody();
+/** The editor's body as a save takes it, checked against how it says it was made. */
+function serialise(editor: HTMLElement): string {
+  const { text, splice } = serialiseBody(body, editor);
+  const { joined, start, end, middle } = splice;
+  expect(joined.text.slice(0, start) + middle + joined.text.slice(end)).toBe(text);
+  return text;
+}
 
 const base64 = "data:image/png;base64," + "iVBORw0KGgo+/=".repeat(600);
 const svg = `data:image/svg+xml,<svg xmlns="http://www.w3.org/2000/svg">${"<g>&amp;\u00a0</g>".repeat(400)}</svg>`;
@@ -28,10 +38,10 @@ test.each([
   ["an image as the editor's own child", `<img src="${base64}" alt="x">text<!-- c --><br>`],
 ])("%s: the same text as the web view's own", (_, html) => {
   const editor = editorWith(html);
-  expect(serialiseBody(editor)).toBe(editor.innerHTML);
+  expect(serialise(editor)).toBe(editor.innerHTML);
 });
 
-const body = `<p>first <b>bold</b></p>\u200b<p>second</p>${box(base64)}<p>third<br>\u200bline</p><!-- c --><p>last</p>`;
+const stored = `<p>first <b>bold</b></p>\u200b<p>second</p>${box(base64)}<p>third<br>\u200bline</p><!-- c --><p>last</p>`;
 type Edit = (editor: HTMLElement) => void;
 const text = (editor: HTMLElement, at: number) =>
   editor.querySelectorAll("p")[at].firstChild as Text;
@@ -72,7 +82,7 @@ test.each<[string, Edit[]]>([
       (e) => {
         const paragraph = e.querySelectorAll("p")[1];
         paragraph.remove();
-        serialiseBody(e);
+        serialise(e);
         paragraph.firstChild!.appendData("!");
         e.append(paragraph);
       },
@@ -85,7 +95,7 @@ test.each<[string, Edit[]]>([
         const image = e.querySelector("img")!;
         const holder = image.parentElement!;
         image.remove();
-        serialiseBody(e);
+        serialise(e);
         image.setAttribute("alt", "changed");
         holder.append(image);
       },
@@ -96,19 +106,19 @@ test.each<[string, Edit[]]>([
   ["no change at all", [() => undefined]],
 ])("%s: each save holds the editor's text", async (_, edits) => {
   for (const later of [false, true]) {
-    const editor = editorWith(body);
-    expect(serialiseBody(editor)).toBe(editor.innerHTML);
+    const editor = editorWith(stored);
+    expect(serialise(editor)).toBe(editor.innerHTML);
     for (const edit of edits) {
       edit(editor);
       if (later) await nextTask();
-      expect(serialiseBody(editor)).toBe(editor.innerHTML);
+      expect(serialise(editor)).toBe(editor.innerHTML);
     }
   }
 });
 
 test("a long run of typing in several places keeps the text exact", async () => {
   const editor = editorWith(Array.from({ length: 40 }, (_, i) => `<p>paragraph ${i}</p>`).join(""));
-  serialiseBody(editor);
+  serialise(editor);
   for (let step = 0; step < 200; ++step) {
     const paragraphs = editor.querySelectorAll("p");
     const paragraph = paragraphs[(step * 7) % paragraphs.length];
@@ -116,7 +126,7 @@ test("a long run of typing in several places keeps the text exact", async () => 
     else if (step % 17 === 0) paragraph.remove();
     else paragraph.firstChild!.appendData(step % 2 ? "&" : "é");
     if (step % 3 === 0) await nextTask();
-    expect(serialiseBody(editor)).toBe(editor.innerHTML);
+    expect(serialise(editor)).toBe(editor.innerHTML);
   }
 });
 
@@ -124,11 +134,11 @@ test("a body prepared ahead, in turns, and typed into while it is prepared", asy
   const editor = editorWith(Array.from({ length: 30 }, (_, i) => `<p>p${i}</p>`).join(""));
   let turns = 0;
   const pacer: Pacer = { due: () => true, pause: async () => void (++turns, await nextTask()) };
-  const prepared = prepareBody(editor, pacer);
+  const prepared = prepareBody(body, editor, pacer);
   await nextTask();
   editor.querySelectorAll("p")[0].firstChild!.appendData("x");
   editor.querySelectorAll("p")[20].firstChild!.appendData("y");
   await prepared;
   expect(turns).toBeGreaterThan(1);
-  expect(serialiseBody(editor)).toBe(editor.innerHTML);
+  expect(serialise(editor)).toBe(editor.innerHTML);
 });
