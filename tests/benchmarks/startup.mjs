@@ -23,12 +23,10 @@ import {
   pssKiB,
   shippedPath,
 } from "./lib/windows.mjs";
-import { barePage, chosenCases, savedForm, seededHome } from "./lib/workspaces.mjs";
+import { caseFiles, roundsAndCases, seededHome } from "./lib/workspaces.mjs";
 import { liveStart, noteAreas } from "./lib/xProbe.mjs";
 
-const args = process.argv.slice(2);
-const rounds = /^\d+$/.test(args[0] ?? "") ? Number(args.shift()) : 3;
-const cases = chosenCases(args);
+const { rounds, cases } = roundsAndCases(process.argv.slice(2));
 const settleMs = 3000;
 const scratch = scratchFolder("startup");
 // One cache folder for every window, warmed by the first round.
@@ -67,17 +65,14 @@ startTable(
   ],
 );
 for (const { name, state: make } of cases) {
-  const state = make();
-  const stored = savedForm(state);
-  const url = barePage(scratch, state.notes[0].bodyHtml);
-  const bareHome = seededHome(scratch);
+  const { stored, bareUrl, bareHome } = caseFiles(scratch, make());
   const starts = { first: [], usual: [], bareFirst: [], bareUsual: [] };
   await interleaved(rounds, async (round) => {
     const home = seededHome(scratch, stored);
     const measured = {
-      bareFirst: await bare(bareHome, url),
+      bareFirst: await bare(bareHome, bareUrl),
       first: await ours(home),
-      bareUsual: await bare(bareHome, url),
+      bareUsual: await bare(bareHome, bareUrl),
       usual: await ours(home),
     };
     rmSync(home, { recursive: true, force: true });

@@ -21,12 +21,10 @@ import { scratchFolder } from "./lib/scratch.mjs";
 import { interleaved, median } from "./lib/stats.mjs";
 import { printRow, startTable, versus } from "./lib/table.mjs";
 import { bareWindowPath, endTree, harnessPath, launch, pssKiB } from "./lib/windows.mjs";
-import { barePage, chosenCases, savedForm, seededHome } from "./lib/workspaces.mjs";
+import { caseFiles, roundsAndCases, seededHome } from "./lib/workspaces.mjs";
 import { liveStart, noteAreas, typedKeys } from "./lib/xProbe.mjs";
 
-const args = process.argv.slice(2);
-const rounds = /^\d+$/.test(args[0] ?? "") ? Number(args.shift()) : 3;
-const cases = chosenCases(args);
+const { rounds, cases } = roundsAndCases(process.argv.slice(2));
 const keyCount = 20;
 const saveCount = 3;
 const saveDelayMs = 450; // the page's pause before it saves a change
@@ -86,16 +84,13 @@ startTable(
   ],
 );
 for (const { name, state: make } of cases) {
-  const state = make();
-  const stored = savedForm(state);
-  const url = barePage(scratch, state.notes[0].bodyHtml, loggedStalls);
-  const bareHome = seededHome(scratch);
+  const { stored, bareUrl, bareHome } = caseFiles(scratch, make(), loggedStalls);
   const runs = { ours: [], bare: [] };
   await interleaved(rounds, async (round) => {
     const home = seededHome(scratch, stored);
     const env = (home) => ({ HOME: home, XDG_CACHE_HOME: cache });
     const measured = {
-      bare: await session(() => launch(bareWindowPath, [url], env(bareHome)), noteAreas.bare),
+      bare: await session(() => launch(bareWindowPath, [bareUrl], env(bareHome)), noteAreas.bare),
       ours: await session(
         () => launch(harnessPath, ["--console", "--script", stallScript], env(home)),
         noteAreas.ours,

@@ -32,8 +32,17 @@ export const workspaceCases = [
   { word: "20MB", name: "one 20 MB note", state: () => workspace(1, 20e6) },
 ];
 
-/** The cases the words name ("10", "1,000", "20MB"…), all of them when there are none. */
-export function chosenCases(words) {
+/**
+ * The command line's rounds (its first word, when a number; 3 unless told) and the cases its other
+ * words name ("10", "1,000", "20MB"…), all of them when there are none.
+ */
+export function roundsAndCases(args) {
+  const words = [...args];
+  const rounds = /^\d+$/.test(words[0] ?? "") ? Number(words.shift()) : 3;
+  return { rounds, cases: chosenCases(words) };
+}
+
+function chosenCases(words) {
   const wanted = words.map((word) => word.replaceAll(",", ""));
   const unknown = wanted.filter((word) => !workspaceCases.some((c) => c.word === word));
   if (unknown.length > 0)
@@ -79,9 +88,19 @@ export function seededHome(folder, stored) {
 }
 
 /**
- * The bare window's page: the body in a plain contenteditable, with `script` run first if given.
+ * What one case's windows start from, in `folder`: the state file's text, the bare window's page
+ * showing the open note's body (with `script`, if given) and a HOME for the bare window.
  */
-export function barePage(folder, bodyHtml, script = "") {
+export function caseFiles(folder, state, script) {
+  return {
+    stored: savedForm(state),
+    bareUrl: barePage(folder, state.notes[0].bodyHtml, script),
+    bareHome: seededHome(folder),
+  };
+}
+
+/** The bare window's page: the body in a plain contenteditable, with `script` run first if given. */
+function barePage(folder, bodyHtml, script = "") {
   const file = join(folder, `bare-${Date.now()}.html`);
   writeFileSync(
     file,
