@@ -30,12 +30,13 @@ WebKitWebView* view = nullptr;
 void serve(WebKitURISchemeRequest* request, gpointer) {
   const std::string_view path = webkit_uri_scheme_request_get_path(request);
   const bool answer = path.starts_with(answer_path);
-  const std::size_t read_bytes = answer ? std::stoul(std::string(path.substr(answer_path.size()))) : 0;
+  const std::size_t read_bytes =
+      answer ? std::stoul(std::string(path.substr(answer_path.size()))) : 0;
   static const shell::GBytesPtr zeros(g_bytes_new_take(g_malloc0(answer_bytes), answer_bytes));
   shell::GBytesPtr bytes(answer ? g_bytes_ref(zeros.get())
                                 : g_bytes_new_static(page, std::char_traits<char>::length(page)));
-  const auto stream = shell::capped_bytes_stream(
-      bytes.get(), answer ? read_bytes : g_bytes_get_size(bytes.get()));
+  const auto stream =
+      shell::capped_bytes_stream(bytes.get(), answer ? read_bytes : g_bytes_get_size(bytes.get()));
   shell::GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(
       stream.get(), static_cast<gint64>(g_bytes_get_size(bytes.get()))));
   webkit_uri_scheme_response_set_content_type(response.get(),
@@ -53,8 +54,8 @@ long read_in_page(std::size_t read_bytes) {
     bool done = false;
     long length = -1;
   } call;
-  GVariant* arguments = g_variant_new_parsed("{'address': <%s>}",
-                                             (std::string(answer_path) + std::to_string(read_bytes)).c_str());
+  GVariant* arguments = g_variant_new_parsed(
+      "{'address': <%s>}", (std::string(answer_path) + std::to_string(read_bytes)).c_str());
   webkit_web_view_call_async_javascript_function(
       view, "return (await (await fetch(address)).arrayBuffer()).byteLength;", -1, arguments,
       nullptr, nullptr, nullptr,
@@ -64,7 +65,8 @@ long read_in_page(std::size_t read_bytes) {
         shell::GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
             WEBKIT_WEB_VIEW(source), result, &error));
         shell::GErrorPtr failed(error);
-        if (value && jsc_value_is_number(value.get())) call.length = jsc_value_to_int32(value.get());
+        if (value && jsc_value_is_number(value.get()))
+          call.length = jsc_value_to_int32(value.get());
         call.done = true;
       },
       &call);

@@ -1,4 +1,7 @@
-// What the X server shows, for the benchmarks and the window tests. Three modes:
+// What the X server shows, for the benchmarks and the window tests. Four modes:
+//   x_probe text X Y W H MIN_DARK TIMEOUT_MS
+//     prints the wall-clock time (epoch ms) of the first frame in which the screen region is mostly
+//     light and holds at least MIN_DARK dark pixels (text drawn), or "timeout";
 //   x_probe live X Y W H CLICK_X CLICK_Y MIN_DARK TIMEOUT_MS RETRY_MS
 //     waits for the first frame in which the screen region is mostly light and holds at least
 //     MIN_DARK dark pixels (text drawn), then clicks at CLICK_X, CLICK_Y and types "x" there, as a
@@ -8,7 +11,8 @@
 //     from the one before it by more than a caret; "timeout" when TIMEOUT_MS pass first;
 //   x_probe key X Y W H COUNT
 //     sends COUNT presses of "a" through XTest to the focused window and prints, for each, the
-//     epoch ms of the press and the ms from it to the first change of the region wider than a caret;
+//     epoch ms of the press and the ms from it to the first change of the region wider than a
+//     caret;
 //   x_probe frames X Y W H DURATION_MS
 //     prints, for each change of the region within the duration, the epoch ms, a hash of its
 //     pixels and how many of them are pure magenta (ff00ff).
@@ -93,8 +97,23 @@ bool changed(const std::vector<unsigned long>& a, const std::vector<unsigned lon
   return right - left >= 3;
 }
 
-int watch_live(Display* display, const ScreenArea& region, int click_x, int click_y,
-               long min_dark, double timeout_ms, double retry_ms) {
+int watch_text(Display* display, const ScreenArea& region, long min_dark, double timeout_ms) {
+  const double start = epoch_ms();
+  while (epoch_ms() - start < timeout_ms) {
+    // Leaves the X server time for the window's own requests.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double at = epoch_ms();
+    if (shows_text(grab(display, region), min_dark)) {
+      std::printf("%.1f\n", at);
+      return 0;
+    }
+  }
+  std::puts("timeout");
+  return 1;
+}
+
+int watch_live(Display* display, const ScreenArea& region, int click_x, int click_y, long min_dark,
+               double timeout_ms, double retry_ms) {
   const double start = epoch_ms();
   const unsigned long long before = hash_of(grab(display, region));
   bool window_seen = false;
@@ -182,7 +201,8 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (argc < 7 || (mode == "live" && argc < 11)) {
     std::fputs(
-        "usage: x_probe live X Y W H CLICK_X CLICK_Y MIN_DARK TIMEOUT_MS SETTLE_MS\n"
+        "usage: x_probe text X Y W H MIN_DARK TIMEOUT_MS\n"
+        "       x_probe live X Y W H CLICK_X CLICK_Y MIN_DARK TIMEOUT_MS RETRY_MS\n"
         "       x_probe key X Y W H COUNT\n"
         "       x_probe frames X Y W H DURATION_MS\n",
         stderr);
@@ -199,6 +219,10 @@ int main(int argc, char** argv) {
   if (mode == "live")
     return watch_live(display, region, std::atoi(argv[6]), std::atoi(argv[7]), std::atol(argv[8]),
                       std::atof(argv[9]), std::atof(argv[10]));
+  if (mode == "text")
+    return watch_text(display, region, std::atol(argv[6]), argc > 7 ? std::atof(argv[7]) : 30000);
   if (mode == "frames") return watch_frames(display, region, std::atof(argv[6]));
-  return watch_keys(display, region, std::atoi(argv[6]));
+  if (mode == "key") return watch_keys(display, region, std::atoi(argv[6]));
+  std::fprintf(stderr, "x_probe: no mode %s\n", argv[1]);
+  return 2;
 }

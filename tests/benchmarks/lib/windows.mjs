@@ -47,12 +47,17 @@ export async function endTree(pid) {
 
 /**
  * Closes the application as the user does (Ctrl+Q in its window), waits for it and its web
- * processes to end, and cuts short what is left after 30 s.
+ * processes to end, and cuts short what is left after 30 s or when it shows no window.
  */
 export async function closeNormally(launched) {
   const members = processTree(launched.pid);
-  execFileSync("xdotool", ["windowfocus", "--sync", applicationWindow()]);
-  execFileSync("xdotool", ["key", "ctrl+q"]);
+  try {
+    execFileSync("xdotool", ["windowfocus", "--sync", applicationWindow()]);
+    execFileSync("xdotool", ["key", "ctrl+q"]);
+  } catch {
+    console.error(`no application window to close; it printed:\n${launched.output()}`);
+    return endTree(launched.pid);
+  }
   await Promise.race([launched.exited, sleep(30000)]);
   await waitUntil(() => !members.some(isRunning), 10000, "the web processes to end").catch(
     () => {},
