@@ -3,15 +3,14 @@
 // the process's start until a click and a key, given as soon as a frame shows the note's text,
 // have shown up in the note ("live"); on a first start and on the usual one (after a session of
 // the same HOME that closed normally). A key that shows nothing within a second is typed again
-// (after a click again), and counted as lost. Then the PSS of the whole process tree once
-// settled, after the usual start.
+// (after a click again), and counted as lost (a key slower than a second counts too). Then the
+// PSS of the whole process tree once it has stopped growing, after the usual start.
 // Run after a build, under a display:
 //   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/startup.mjs [rounds] [case…]
 // Cases: 10, 1000, 10000, 100000 notes and 20MB (one note of 20 MB), all of them without; 3
 // rounds unless told, after one that only warms the caches.
 import { rmSync } from "node:fs";
 import { join } from "node:path";
-import { sleep } from "../e2e/webdriver.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { interleaved, median } from "./lib/stats.mjs";
 import { printRow, startTable, versus } from "./lib/table.mjs";
@@ -20,14 +19,13 @@ import {
   closeNormally,
   endTree,
   launch,
-  pssKiB,
+  settledPssKiB,
   shippedPath,
 } from "./lib/windows.mjs";
 import { caseFiles, roundsAndCases, seededHome } from "./lib/workspaces.mjs";
 import { liveStart, noteAreas } from "./lib/xProbe.mjs";
 
 const { rounds, cases } = roundsAndCases(process.argv.slice(2));
-const settleMs = 3000;
 const scratch = scratchFolder("startup");
 // One cache folder for every window, warmed by the first round.
 const cache = join(scratch, "cache");
@@ -37,8 +35,7 @@ async function ours(home) {
     () => launch(shippedPath, [], { HOME: home, XDG_CACHE_HOME: cache }),
     noteAreas.ours,
   );
-  await sleep(settleMs);
-  const pss = pssKiB(start.launched.pid);
+  const pss = await settledPssKiB(start.launched.pid);
   await closeNormally(start.launched);
   return { live: start.live, pss, lost: start.lost };
 }
@@ -48,8 +45,7 @@ async function bare(home, url) {
     () => launch(bareWindowPath, [url], { HOME: home, XDG_CACHE_HOME: cache }),
     noteAreas.bare,
   );
-  await sleep(settleMs);
-  const pss = pssKiB(start.launched.pid);
+  const pss = await settledPssKiB(start.launched.pid);
   await endTree(start.launched.pid);
   return { live: start.live, pss, lost: start.lost };
 }

@@ -78,3 +78,18 @@ export function pssKiB(pid) {
   }
   return total;
 }
+
+/**
+ * The PSS of the tree once it has stopped growing: sampled each second until three samples in a
+ * row are within 1% of the one before, for at most two minutes.
+ */
+export async function settledPssKiB(pid) {
+  let last = pssKiB(pid);
+  for (let second = 0, steady = 0; second < 120 && steady < 3; second += 1) {
+    await sleep(1000);
+    const now = pssKiB(pid);
+    steady = Math.abs(now - last) <= last * 0.01 ? steady + 1 : 0;
+    last = now;
+  }
+  return last;
+}
