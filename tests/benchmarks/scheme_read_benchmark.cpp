@@ -1,6 +1,6 @@
-// How long the page takes to read a 4 MiB answer of a custom scheme through the shell's answer
-// stream, with the stream's reads capped at sizes around answer_read_bytes: the largest read that
-// still travels inside one WebKit message should be much faster than one byte more. When an
+// How long the page takes to read a 4 MiB answer of a custom scheme through the shell's capped
+// bytes stream, with the stream's reads capped at sizes around answer_read_bytes: the largest read
+// that still travels inside one WebKit message should be much faster than one byte more. When an
 // upgrade of WebKitGTK moves the message's size, the step moves away from answer_read_bytes here.
 // Needs a display:
 //   xvfb-run -a build/tests/benchmarks/scheme_read_benchmark
@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/answer_stream.hpp"
+#include "shell/capped_bytes_stream.hpp"
 #include "shell/gobject.hpp"
 
 namespace {
