@@ -8,16 +8,19 @@
 // with TESSIVAR_BUILD=DIR to measure another build; 20 changes of each kind, 10 and 10,000 notes
 // without arguments.
 import { readFileSync } from "node:fs";
-import { archiveWorkspace, seededHome } from "../e2e/seed.mjs";
+import { archiveWorkspace } from "../e2e/seed.mjs";
 import { processTree } from "../e2e/processes.mjs";
-import { startSession } from "../e2e/webdriver.mjs";
-import { showOpenNote } from "./openNote.mjs";
+import { sleep, startSession } from "../e2e/webdriver.mjs";
+import { scratchFolder } from "./lib/scratch.mjs";
+import { median } from "./lib/stats.mjs";
+import { printRow, startTable } from "./lib/table.mjs";
+import { savedForm, seededHome } from "./lib/workspaces.mjs";
 
 const args = process.argv.slice(2);
 const changes = Number(args[0] ?? 20);
 const noteCounts = args.length > 1 ? args.slice(1).map(Number) : [10, 10000];
 const rounds = 3;
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const scratch = scratchFolder("frame-cost");
 
 const paragraph = (i) =>
   `<p>Paragraph ${i}: the referring court asks whether the directive precludes national rules.</p>`;
@@ -53,15 +56,15 @@ const changesScript = `
   return null;`;
 
 async function measure(noteCount) {
-  const home = seededHome(
-    archiveWorkspace(noteCount, {
-      bodyOf: (i) => (i === 0 ? paragraph(i).repeat(15) : paragraph(i)),
-      activeNoteId: "note-0",
-    }),
-  );
-  const app = await startSession({ home: home.home });
+  const state = archiveWorkspace(noteCount, {
+    bodyOf: (i) => (i === 0 ? paragraph(i).repeat(15) : paragraph(i)),
+    activeNoteId: "note-0",
+  });
+  const app = await startSession({ home: seededHome(scratch, savedForm(state)) });
   try {
-    await showOpenNote(app);
+    await app.navigate();
+    await app.waitFor("return document.querySelector('.editor-area')?.textContent.length > 0");
+    await sleep(1000);
     await app.run(changesScript);
     const processes = processTree(app.driverPid);
     const web = processes.find((pid) => nameOf(pid).startsWith("WebKitWebProces"));
@@ -78,19 +81,20 @@ async function measure(noteCount) {
     return perChange;
   } finally {
     await app.close();
-    home.remove();
   }
 }
 
-console.log(
-  `${changes} changes of each kind, ${rounds} rounds, medians; ms of processor time per change`,
+startTable(
+  `Frame cost: ${changes} changes of each kind, ${rounds} rounds, medians; ms of processor time per change`,
+  ["notes", "change", "web process main thread", "shell main thread"],
 );
-console.log("| notes | change | web process main thread | shell main thread |");
-console.log("|---|---|---|---|");
 for (const noteCount of noteCounts) {
   const perChange = await measure(noteCount);
   for (const [kind, { web, shell }] of Object.entries(perChange))
-    console.log(
-      `| ${noteCount.toLocaleString("en")} | ${kind} | ${median(web).toFixed(2)} | ${median(shell).toFixed(2)} |`,
-    );
+    printRow([
+      noteCount.toLocaleString("en"),
+      kind,
+      median(web).toFixed(2),
+      median(shell).toFixed(2),
+    ]);
 }

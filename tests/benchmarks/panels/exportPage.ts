@@ -1,7 +1,8 @@
 // Bundled into one page script for the export benchmark: builds a large note and times the export
 // in the page; the same note is put into the application's editor for the click to the file.
-import { buildExportFile } from "../../ui/export/exportNoteToWord";
-import { builtinSpan, customSpan, exportLabels, imageBox, note } from "../ui/export/fixtures";
+import { buildExportFile } from "../../../ui/export/exportNoteToWord";
+import { builtinSpan, customSpan, exportLabels, imageBox, note } from "../../ui/export/fixtures";
+import { median } from "../lib/stats.mjs";
 
 /** 300 paragraphs, 200 of them holding a label span, and the two pictures. */
 function largeBody(pictures: string[]): string {
@@ -17,8 +18,6 @@ function largeBody(pictures: string[]): string {
   );
   return paragraphs.join("");
 }
-
-const median = (times: number[]) => [...times].sort((a, b) => a - b)[Math.floor(times.length / 2)];
 
 async function timed(runs: number, work: () => unknown): Promise<number> {
   const times: number[] = [];

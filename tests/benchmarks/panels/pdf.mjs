@@ -1,35 +1,45 @@
-// Side PDF panel benchmark in the real window, beside PDF.js's own viewer component in a bare
-// WebKitGTK window as the reference. A 500-page text PDF made on the spot is imported and shown:
-// the time from the import click to the first page drawn, from scrolling to the end to the last
-// page drawn, and the PSS of the application's processes, idle before and settled after. The
-// reference does the same with the same file: it loads the viewer's code, reads the file, parses
-// it and draws page 1 at the panel's page width in a box of the panel's size, then scrolls to the
-// end. "Drawn" is the first animation frame after the page's canvas is complete, seen in the page
-// in both. Then, once, a 50 MB file: the raw read of its bytes (here, in this process), the
-// shell's read as the page gets it (Base64, then the bytes as the page reads them, five times,
-// each after a raw read, with the longest stall of the page's thread and of the shell's main
-// loop) and the page's decoding.
-// Run after a build, under a display:
-//   xvfb-run -a -s "-screen 0 1920x1200x24" node tests/benchmarks/pdf_panel.mjs [runs]
-import { spawn } from "node:child_process";
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+// The side PDF panel in the real window, against PDF.js's own viewer component in the bare window
+// as the reference. A 500-page text PDF made on the spot is imported and shown: the time from the
+// import click to the first page drawn, from scrolling to the end to the last page drawn, and the
+// PSS of the whole process tree, idle before and settled after. The reference does the same with
+// the same file: it loads the viewer's code, reads the file, parses it and draws page 1 at the
+// panel's page width in a box of the panel's size, then scrolls to the end. "Drawn" is the first
+// animation frame after the page's canvas is complete, seen in the page in both. Then a file of
+// 60 MB with a few pages, the same way; and, once, a 50 MB file read as the page reads it, against
+// a raw read of its bytes, with the longest stall of the page's thread and of the shell's main
+// loop.
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from "node:fs";
 import { createServer } from "node:http";
-import { tmpdir } from "node:os";
 import { extname, join, normalize, resolve } from "node:path";
-import { textPdf } from "../e2e/fixtures/pdfs.mjs";
-import { buildDir, openApp, sleep, temporaryHome, waitUntil } from "../e2e/webdriver.mjs";
-import { processTree } from "../e2e/processes.mjs";
-import { loopStall, monotonicNow } from "./mainLoopStall.mjs";
-import { stallProbe } from "./pageStall.mjs";
-import { pssKiB } from "./processMemory.mjs";
+import { textPdf } from "../../e2e/fixtures/pdfs.mjs";
+import { openApp, sleep, waitUntil } from "../../e2e/webdriver.mjs";
+import { stallProbe } from "../lib/pageStall.mjs";
+import { scratchFolder } from "../lib/scratch.mjs";
+import { median } from "../lib/stats.mjs";
+import { figure, printRow, startTable, versus } from "../lib/table.mjs";
+import { bareWindowPath, endTree, launch, pssKiB } from "../lib/windows.mjs";
+import { seededHome } from "../lib/workspaces.mjs";
 
-const runs = Number(process.argv.slice(2).find((arg) => /^\d+$/.test(arg)) ?? 3);
 const settleMs = 3000;
 const largeReads = 5;
 const pageCount = 500;
-const bareWindow = join(buildDir, "tests/benchmarks/bare_window");
-const pdfjsDist = resolve(import.meta.dirname, "../../ui/node_modules/pdfjs-dist");
+const largePages = 20;
+const largeMiB = 60;
+const pdfjsDist = resolve(import.meta.dirname, "../../../ui/node_modules/pdfjs-dist");
 const referencePage = join(import.meta.dirname, "pdfReferenceViewer.html");
+const benchmarks = resolve(import.meta.dirname, "..");
+
+// The test build's --stall-log logs "<monotonic ms> <gap ms>" for every late turn of the shell's
+// main loop; Node's hrtime reads the same clock.
+const monotonicNow = () => Number(process.hrtime.bigint()) / 1e6;
+function loopStall(log, from, to) {
+  let longest = 0;
+  for (const line of readFileSync(log, "utf8").split("\n")) {
+    const [at, gap] = line.split(" ").map(Number);
+    if (at >= from && at - gap <= to) longest = Math.max(longest, gap);
+  }
+  return longest;
+}
 
 // The application's own process: the one test executable whose HOME is this session's.
 function applicationPid(home) {
@@ -88,11 +98,11 @@ const stageProbe = (pages) => `
   };
   requestAnimationFrame(watch);`;
 
-async function measureApplication(file, withLargeRead, pages = pageCount) {
-  const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
+async function measureApplication(scratch, file, withLargeRead, pages = pageCount) {
+  const folder = mkdtempSync(join(scratch, "run-"));
   const answer = join(folder, "answer.json");
   writeFileSync(answer, JSON.stringify(file));
-  const home = temporaryHome();
+  const home = { home: seededHome(folder) };
   const stallLog = join(home.home, "stalls");
   const app = await openApp(home.home, {
     args: ["--dialog-answer-file", `open=${answer}`, "--stall-log", stallLog],
@@ -141,8 +151,6 @@ async function measureApplication(file, withLargeRead, pages = pageCount) {
     return result;
   } finally {
     await app.close();
-    home.remove();
-    rmSync(folder, { recursive: true, force: true });
   }
 }
 
@@ -156,19 +164,8 @@ async function timeLargeRead(app, home, stallLog) {
   const path = JSON.stringify(big);
   const base64 = await app.run(`
     const started = performance.now();
-    window.__base64 = await window.__SHELL_BRIDGE__.invoke("read_local_pdf_base64", { path: ${path} });
+    await window.__SHELL_BRIDGE__.invoke("read_local_pdf_base64", { path: ${path} });
     return performance.now() - started;`);
-  const decoding = await app.run(`
-    const text = window.__base64;
-    let started = performance.now();
-    const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : null;
-    const native = performance.now() - started;
-    started = performance.now();
-    const binary = atob(text);
-    const loop = new Uint8Array(binary.length);
-    for (let at = 0; at < binary.length; at += 1) loop[at] = binary.charCodeAt(at);
-    window.__base64 = undefined;
-    return { native: bytes ? native : null, fallback: performance.now() - started };`);
   // As the page reads it (ui/documents/storedPdf.ts): one stretch after another, the next asked
   // for as soon as a whole stretch's answer starts, its chunks kept as they come, until a stretch
   // is shorter than asked; with the raw read just before it.
@@ -208,8 +205,7 @@ async function timeLargeRead(app, home, stallLog) {
     if (stream.size !== 50 * 1024 * 1024) throw new Error(`the page read ${stream.size} bytes`);
     streamed.push({ rawRead, ...stream, loop: loopStall(stallLog, loopFrom, monotonicNow()) });
   }
-  const timed = { read: base64, ...decoding, streamed };
-  return { raw, ...timed };
+  return { raw, read: base64, streamed };
 }
 
 const types = {
@@ -259,7 +255,7 @@ function serveReference(file) {
     let served;
     if (path === "/") served = referencePage;
     else if (path === "/document.pdf") served = file;
-    else if (path === "/pageStall.mjs") served = join(import.meta.dirname, "pageStall.mjs");
+    else if (path === "/lib/pageStall.mjs") served = join(benchmarks, "lib/pageStall.mjs");
     else if (path.startsWith("/pdfjs/")) served = join(pdfjsDist, normalize(path.slice(7)));
     try {
       const body = readFileSync(served);
@@ -290,15 +286,16 @@ function serveReference(file) {
   };
 }
 
-async function measureReference(file, box, pages = pageCount) {
+async function measureReference(scratch, file, box, pages = pageCount) {
   const reference = serveReference(file);
   await new Promise((done) => reference.server.listen(0, "127.0.0.1", done));
-  const home = mkdtempSync(join(tmpdir(), "tessivar-reference-"));
   const query = new URLSearchParams(Object.entries(box).map(([key, value]) => [key, `${value}`]));
-  const window = spawn(
-    bareWindow,
+  const window = launch(
+    bareWindowPath,
     [`http://127.0.0.1:${reference.server.address().port}/?${query}`],
-    { env: { ...process.env, HOME: home, GSETTINGS_BACKEND: "memory" }, stdio: "ignore" },
+    {
+      HOME: seededHome(scratch),
+    },
   );
   try {
     await reference.arrivedAt("load");
@@ -320,119 +317,67 @@ async function measureReference(file, box, pages = pageCount) {
       stages: first.phases,
     };
   } finally {
-    for (const pid of processTree(window.pid))
-      try {
-        process.kill(pid, "SIGKILL");
-      } catch {
-        // gone
-      }
+    await endTree(window.pid);
     reference.server.close();
-    rmSync(home, { recursive: true, force: true });
   }
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const ms = (value) => `${value.toFixed(0)} ms`;
-const mib = (kiB) => `${(kiB / 1024).toFixed(1)} MiB`;
-const ratio = (a, b) => (a / b).toFixed(2);
-
-const folder = mkdtempSync(join(tmpdir(), "tessivar-bench-"));
-const ours = [];
-const references = [];
-const large = [];
-const largePages = 20;
-const largeMiB = 60;
-try {
-  const dossier = join(folder, "dossier.pdf");
+export async function pdfBenchmark(runs) {
+  const scratch = scratchFolder("pdf");
+  const dossier = join(scratch, "dossier.pdf");
   writeFileSync(dossier, textPdf(pageCount));
+  const ours = [];
+  const references = [];
   for (let run = 0; run < runs; ++run) {
-    const result = await measureApplication(dossier, run === runs - 1);
+    const result = await measureApplication(scratch, dossier, run === runs - 1);
     ours.push(result);
-    references.push(await measureReference(dossier, result.box));
+    references.push(await measureReference(scratch, dossier, result.box));
   }
-  // A file of 60 MB: a few pages and a long comment, so the bytes dominate.
-  const heavy = join(folder, "heavy.pdf");
+  // A few pages and a long comment, so the bytes dominate.
+  const heavy = join(scratch, "heavy.pdf");
   writeFileSync(heavy, textPdf(largePages, { padding: largeMiB * 1024 * 1024 }));
+  const large = [];
   for (let run = 0; run < runs; ++run) {
-    const panel = await measureApplication(heavy, false, largePages);
-    large.push({ panel, reference: await measureReference(heavy, panel.box, largePages) });
+    const panel = await measureApplication(scratch, heavy, false, largePages);
+    large.push({ panel, reference: await measureReference(scratch, heavy, panel.box, largePages) });
   }
-} finally {
-  rmSync(folder, { recursive: true, force: true });
-}
 
-const figures = [
-  ["longest page stall, to page 1", "stall", ms],
-  ["first page drawn", "firstPage", ms],
-  ["last page drawn after scrolling", "lastPage", ms],
-  ["PSS idle, before the document", "idlePss", mib],
-  ["PSS settled, document shown", "pss", mib],
-];
-console.log(`${pageCount}-page PDF, ${runs} runs each, medians (the panel, then the reference)`);
-console.log(
-  `${"".padEnd(34)}${"panel".padStart(11)}${"reference".padStart(11)}${"ratio".padStart(8)}`,
-);
-for (const [label, key, unit] of figures) {
-  const a = median(ours.map((result) => result[key]));
-  const b = median(references.map((result) => result[key]));
-  console.log(
-    `${label.padEnd(34)}${unit(a).padStart(11)}${unit(b).padStart(11)}${ratio(a, b).padStart(8)}`,
-  );
+  startTable(`PDF panel: ${runs} runs, medians`, [
+    "what",
+    "panel / PDF.js's viewer in the bare window",
+  ]);
+  const row = (label, panels, refs, key, unit = "ms", scale = 1) =>
+    printRow([
+      label,
+      versus(
+        median(panels.map((r) => r[key])) / scale,
+        median(refs.map((r) => r[key])) / scale,
+        unit,
+      ),
+    ]);
+  const bare = `${pageCount} pages`;
+  row(`${bare}: longest page stall, to page 1`, ours, references, "stall");
+  row(`${bare}: first page drawn`, ours, references, "firstPage");
+  row(`${bare}: last page drawn after scrolling`, ours, references, "lastPage");
+  row(`${bare}: PSS idle, before the document`, ours, references, "idlePss", "MiB", 1024);
+  row(`${bare}: PSS settled, document shown`, ours, references, "pss", "MiB", 1024);
+  const panels = large.map((r) => r.panel);
+  const refs = large.map((r) => r.reference);
+  row(`${largeMiB} MB, ${largePages} pages: longest page stall, to page 1`, panels, refs, "stall");
+  row(`${largeMiB} MB, ${largePages} pages: first page drawn`, panels, refs, "firstPage");
+
+  const { raw, read, streamed } = ours.at(-1).largeRead;
+  startTable(`A 50 MB file read as the page reads it, ${largeReads} runs, medians`, [
+    "read",
+    "ours / raw read",
+    "longest page stall",
+    "longest main-loop stall",
+  ]);
+  printRow(["as Base64", versus(read, raw), "-", "-"]);
+  printRow([
+    "as bytes, in stretches",
+    versus(median(streamed.map((s) => s.read)), median(streamed.map((s) => s.rawRead))),
+    figure(Math.max(...streamed.map((s) => s.stall))),
+    figure(Math.max(...streamed.map((s) => s.loop))),
+  ]);
 }
-for (const [index, result] of ours.entries()) {
-  const calls = result.calls
-    .map((call) => `${call.name} ${ms(call.sent)}–${ms(call.answered)}`)
-    .join(", ");
-  const stages = Object.entries(result.stages)
-    .sort(([, a], [, b]) => a - b)
-    .map(([name, at]) => `${name} ${ms(at)}`)
-    .join(", ");
-  const referenceStages = Object.entries(references[index].stages)
-    .map(([name, at]) => `${name} ${ms(at)}`)
-    .join(", ");
-  console.log(
-    `run ${index + 1}: panel ${stages} (${result.canvases} canvases); longest stall ` +
-      `${ms(result.stall)}, ending at ${ms(result.stallEnd)}; ${calls}`,
-  );
-  console.log(`       reference ${referenceStages}`);
-}
-console.log(`${largeMiB} MB PDF of ${largePages} pages, ${runs} runs each, medians`);
-for (const [label, key] of [
-  ["longest page stall, to page 1", "stall"],
-  ["first page drawn", "firstPage"],
-]) {
-  const a = median(large.map((result) => result.panel[key]));
-  const b = median(large.map((result) => result.reference[key]));
-  console.log(
-    `${label.padEnd(34)}${ms(a).padStart(11)}${ms(b).padStart(11)}${ratio(a, b).padStart(8)}`,
-  );
-}
-for (const [index, { panel }] of large.entries()) {
-  const stages = Object.entries(panel.stages)
-    .sort(([, a], [, b]) => a - b)
-    .map(([name, at]) => `${name} ${ms(at)}`)
-    .join(", ");
-  console.log(
-    `run ${index + 1}: panel ${stages}; longest stall ${ms(panel.stall)}, ending at ${ms(panel.stallEnd)}`,
-  );
-}
-const timed = ours.at(-1).largeRead;
-console.log(
-  `50 MB file: raw read ${ms(timed.raw)}; read through the shell ${ms(timed.read)}; decoding ` +
-    `${timed.native === null ? "(no native decoder)" : `native ${ms(timed.native)}`}, ` +
-    `atob loop ${ms(timed.fallback)}`,
-);
-console.log(
-  `50 MB file as bytes, as the page reads them, ${largeReads} runs each after its raw read:`,
-);
-for (const { rawRead, read, stall, loop } of timed.streamed)
-  console.log(
-    `  ${ms(read)} against ${ms(rawRead)} raw, ${ratio(read, rawRead)}×; longest page stall ` +
-      `${ms(stall)}, main-loop stall ${ms(loop)}`,
-  );
-const ratios = timed.streamed.map(({ read, rawRead }) => read / rawRead);
-console.log(
-  `  median ${ratio(median(ratios), 1)}× the raw read; longest page stall ` +
-    `${ms(Math.max(...timed.streamed.map(({ stall }) => stall)))}, main-loop stall ` +
-    `${ms(Math.max(...timed.streamed.map(({ loop }) => loop)))}`,
-);
