@@ -48,9 +48,11 @@ class TempHome : public ::testing::Test {
   fs::path uploads() const { return store() / "uploads"; }
   fs::path state_file() const { return store() / "tessivar_state.json"; }
 
-  // The command's answer; one of JSON text as its value.
-  shell::Reply call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
-    auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)));
+  // The command's answer, sent by the page load `page` (none when empty); one of JSON text as
+  // its value.
+  shell::Reply call(std::string_view name, nlohmann::json args = nlohmann::json::object(),
+                    std::string_view page = {}) {
+    auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)), page);
     EXPECT_TRUE(reply.has_value()) << name << " is not a command";
     auto answer = reply.value_or(std::unexpected("not a command"));
     if (const auto text = answer ? shell::json_text_of(*answer) : std::nullopt)

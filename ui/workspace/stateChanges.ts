@@ -1,7 +1,9 @@
 // What changed from one saved state to the next, as the shell applies it to the state it holds:
 // members and elements set or deleted, a long text's changed stretch, an array rebuilt from its
-// kept elements. Records are never changed in place, so an unchanged part is the same object and
-// costs nothing to compare.
+// kept elements. Each change that builds on the held state carries what it assumes of it (a
+// text's length and a hash of the stretch it replaces, an array's length, the id of a record
+// changed by its place), so that the shell refuses it where its copy differs. Records are never
+// changed in place, so an unchanged part is the same object and costs nothing to compare.
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "./pacer";
@@ -12,8 +14,12 @@ export type StatePath = (string | number)[];
 export type StateChange =
   | ["set", StatePath, unknown]
   | ["delete", StatePath]
-  | ["text", StatePath, number, number, string]
-  | ["array", StatePath, (number | [unknown])[]];
+  /** Units [start, end) become the text; the base's length and stretchHash of the units replaced. */
+  | ["text", StatePath, number, number, string, number, number]
+  /** Rebuilt from the base's elements by place, or [value]; the base's length. */
+  | ["array", StatePath, (number | [unknown])[], number]
+  /** Changes nothing: the base holds the value there. */
+  | ["same", StatePath, unknown];
 
 export interface ChangeOptions {
   /** Texts shorter than this are sent whole. */
@@ -27,6 +33,21 @@ export interface ChangeOptions {
 }
 
 const compareChars = 1 << 16;
+
+/** FNV-1a (32 bits) over the UTF-16 units [start, end) of the text, each taken as one value. */
+export async function stretchHash(
+  text: string,
+  start: number,
+  end: number,
+  pacer: Pacer = createPacer(),
+): Promise<number> {
+  let hash = 0x811c9dc5;
+  for (let at = start; at < end; ++at) {
+    hash = Math.imul(hash ^ text.charCodeAt(at), 0x01000193);
+    if ((at & 0xffff) === 0xffff && pacer.due()) await pacer.pause();
+  }
+  return hash >>> 0;
+}
 
 export async function stateChanges(
   base: unknown,
@@ -75,8 +96,12 @@ export async function stateChanges(
     const element = (value: unknown) => (isWritten(value) ? value : null);
     if (before.length === after.length) {
       for (let at = 0; at < after.length; ++at) {
-        if (before[at] !== after[at])
-          await compare(element(before[at]), element(after[at]), [...path, at]);
+        if (before[at] === after[at]) continue;
+        // A record changed by its place is the one the page's base holds there.
+        const held = before[at];
+        if (isPlainObject(held) && typeof held.id === "string" && isPlainObject(after[at]))
+          changes.push(["same", [...path, at, "id"], held.id]);
+        await compare(element(held), element(after[at]), [...path, at]);
       }
       return;
     }
@@ -93,7 +118,7 @@ export async function stateChanges(
       ++kept;
       return at;
     });
-    changes.push(kept > 0 ? ["array", path, items] : ["set", path, after]);
+    changes.push(kept > 0 ? ["array", path, items, before.length] : ["set", path, after]);
   }
 
   // A text answered at load is no noted text, and reading it whole against one in one turn takes
@@ -113,7 +138,7 @@ export async function stateChanges(
       ? await changeFromAnswered(before, after)
       : knownTextChange(before, after);
     if (known) {
-      changes.push(["text", path, ...known]);
+      await pushText(path, before, ...known);
       forgetSplicesBefore(after);
       return;
     }
@@ -124,13 +149,24 @@ export async function stateChanges(
       text.slice(text.length - end, text.length - at);
     let suffix = await sharedLength(before, after, longest - prefix, fromEnd);
     if (suffix > 0 && isLowSurrogate(unitAt(before, before.length - suffix))) --suffix;
-    changes.push([
-      "text",
+    await pushText(
       path,
+      before,
       prefix,
       before.length - suffix,
       after.slice(prefix, after.length - suffix),
-    ]);
+    );
+  }
+
+  async function pushText(
+    path: StatePath,
+    before: string,
+    start: number,
+    end: number,
+    middle: string,
+  ) {
+    const hash = await stretchHash(before, start, end, pacer);
+    changes.push(["text", path, start, end, middle, before.length, hash]);
   }
 
   // How many units the two texts share, up to `longest`, read by `stretch` in stretches that

@@ -42,6 +42,12 @@
     return new TextDecoder().decode(whole);
   }
 
+  // This page load's name, unique in this run: every call carries it ("X-Shell-Page"), and the
+  // names of its bodies start with it.
+  const run = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join(
+    "",
+  );
+
   // A call is a POST of its JSON arguments or raw bytes to the shell's own address, with the
   // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
   // thread, or "t" and a plain text; a call that failed answers with an error status and the
@@ -52,7 +58,7 @@
       method: "POST",
       cache: "no-store",
       redirect: "error",
-      headers: Object.assign({ "X-Shell-Token": token }, headers),
+      headers: Object.assign({ "X-Shell-Token": token, "X-Shell-Page": run }, headers),
       body: body,
     }).then((response) => {
       if (response.ok && asStream) {
@@ -75,9 +81,6 @@
   // body and the number of pieces before it.
   const piece = 256 * 1024;
   const piecesInFlight = 4;
-  const run = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join(
-    "",
-  );
   let bodies = 0;
 
   // `parts`: the body's bytes in order, as an iterable or async iterable of byte arrays.
