@@ -2,6 +2,11 @@
 import { saveFailureReason } from "./saveMessages";
 import type { WorkspaceState } from "./record";
 
+declare global {
+  /** Set by the tests and the window's test build: records handed to the saver are frozen. */
+  var __freezeSavedRecords: boolean | undefined;
+}
+
 const saveDelayMs = 450;
 const firstRetryMs = 1000;
 const longestRetryMs = 30_000;
@@ -9,6 +14,14 @@ const longestRetryMs = 30_000;
 /** The wait before the next attempt after `failures` failed ones in a row: 1 s, 2, 4, … 30 s. */
 export function retryDelayMs(failures: number): number {
   return Math.min(firstRetryMs * 2 ** Math.max(failures - 1, 0), longestRetryMs);
+}
+
+// Freezes the value and everything in it, so that a change made in place throws where it is made.
+// What is frozen already was frozen whole here.
+function deepFreeze(value: unknown): void {
+  if (typeof value !== "object" || value === null || Object.isFrozen(value)) return;
+  Object.freeze(value);
+  for (const member of Object.values(value)) deepFreeze(member);
 }
 
 export interface WorkspaceSaver {
@@ -88,14 +101,19 @@ export function createWorkspaceSaver(
     );
   }
 
+  function handOver(state: WorkspaceState) {
+    if (globalThis.__freezeSavedRecords) deepFreeze(state);
+    pending = state;
+  }
+
   return {
     schedule(state) {
-      pending = state;
+      handOver(state);
       stopTimers();
       quietTimer = setTimeout(sendDue, saveDelayMs);
     },
     saveNow(state) {
-      pending = state;
+      handOver(state);
       sendDue();
     },
     async flush() {
