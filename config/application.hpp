@@ -20,6 +20,8 @@ inline constexpr std::string_view window_title = product_name;
 inline constexpr int window_width = 1400;
 inline constexpr int window_height = 900;
 inline constexpr bool window_devtools = false;
+// The interface's background (its style sheet's --background), shown until the page has drawn.
+inline constexpr std::string_view page_background = "#ffffff";
 
 inline constexpr bool content_security_policy = false;  // no policy is added to served pages
 
@@ -31,5 +33,9 @@ inline constexpr std::array<std::string_view, 5> bundle_icons = {
     "icons/icon.ico"};
 
 inline constexpr int window_icon_size = 32;
+
+// The start page asks for every face while its script loads: the faces are answered after the
+// script, its style sheet and the stored workspace read at the same time.
+inline constexpr std::array<std::string_view, 1> later_asset_types = {"font/"};
 
 }  // namespace config

@@ -117,7 +117,7 @@ void on_close_hooks_done(GObject* view, GAsyncResult* result, gpointer data) {
     GCharPtr text(jsc_value_to_string(value));
     return ask_whether_to_close(runtime, question_text(text.get()));
   }
-  keep_launch_picture_and_close(runtime);
+  close_now(runtime);
 }
 
 void ask_about_long_work(Runtime& runtime) { ask_whether_to_close(runtime, long_work_text); }
@@ -147,8 +147,6 @@ void close_now(Runtime& runtime) {
   close_question_gone(runtime);
   if (runtime.window) gtk_widget_destroy(GTK_WIDGET(runtime.window));
 }
-
-void close_at_latest_in(Runtime& runtime, guint ms) { close_after(runtime, ms, close_now); }
 
 void request_close(Runtime& runtime) {
   if (runtime.closing) return;

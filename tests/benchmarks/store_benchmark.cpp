@@ -29,6 +29,7 @@
 
 #include "lib/command_bridge.hpp"
 #include "lib/pretty_json.hpp"
+#include "lib/state_changes.hpp"
 #include "shell/wire.hpp"
 
 namespace {
@@ -190,21 +191,28 @@ int main(int argc, char** argv) {
       "save_tessivar_state_changes",
       json{{"base", 0}, {"changes", json::array({json::array({"set", json::array(), state})})}});
   must(held && held->has_value(), "the first save of changes");
-  std::uint64_t base = (*held)->get<std::uint64_t>();
-  const std::size_t middle = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size() / 2;
+  std::uint64_t base = std::get<json>(**held).get<std::uint64_t>();
+  // The body is ASCII: one unit a byte, and it grows by one unit each time one is typed.
+  std::size_t body_units = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size();
+  const std::size_t middle = body_units / 2;
 
   const fs::path state_file = home / "Library/Application Support/tessivar/tessivar_state.json";
   const auto type_one_character = [&](std::uint64_t on) {
     const std::string request =
         json{{"base", on},
-             {"changes",
-              json::array({json::array({"text", {"notes", 0, "bodyHtml"}, middle, middle, "x"})})}}
+             {"changes", json::array({json::array({"text",
+                                                   {"notes", 0, "bodyHtml"},
+                                                   middle,
+                                                   middle,
+                                                   "x",
+                                                   body_units++,
+                                                   tessivar::stretch_hash("")})})}}
             .dump();
     const auto reply = tessivar::dispatch_command("save_tessivar_state_changes",
                                                   shell::decode_args({request, false}));
     if (reply && !reply->has_value()) std::fprintf(stderr, "%s\n", reply->error().c_str());
     must(reply && reply->has_value(), "save_tessivar_state_changes");
-    return (*reply)->get<std::uint64_t>();
+    return std::get<json>(**reply).get<std::uint64_t>();
   };
 
   std::vector<double> whole, typed, first, raw, load, parse, read, floor;

@@ -81,6 +81,17 @@ const typeAtEnd = async (app, text) => {
   await app.type(".editor-area", text);
 };
 
+/** Presses Ctrl+Q and waits until the window no longer answers. */
+async function quitAndWaitForTheWindowToClose(app, timeoutMs) {
+  app.pressKeys("ctrl+q");
+  const closed = () =>
+    app.run("return 1").then(
+      () => false,
+      () => true,
+    );
+  await waitUntil(closed, timeoutMs, "the window to close");
+}
+
 const storedBody = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8")).notes[0].bodyHtml;
 
 describe("saves on a disk that fills up", () => {
@@ -149,16 +160,7 @@ describe("saves on a disk that fills up", () => {
       await typeAtEnd(app, " Fourth.");
       await waitUntil(() => noticeText(app), 5000, "the notice");
       writeFileSync(closeAnswer, "true");
-      app.pressKeys("ctrl+q");
-      await waitUntil(
-        () =>
-          app.run("return 1").then(
-            () => false,
-            () => true,
-          ),
-        5000,
-        "the window to close",
-      );
+      await quitAndWaitForTheWindowToClose(app, 5000);
       assert.equal(readFileSync(dialogLog, "utf8").trim().split("\n").length, 2);
       assert.equal(readFileSync(stateFileOf(disk.home), "utf8"), written);
     } finally {
@@ -209,16 +211,7 @@ describe("saves on a slow disk", () => {
       // Its save is being written now, each flush held for 4 s.
       await sleep(1000);
       await typeAtEnd(app, " second");
-      app.pressKeys("ctrl+q");
-      await waitUntil(
-        () =>
-          app.run("return 1").then(
-            () => false,
-            () => true,
-          ),
-        40_000,
-        "the window to close",
-      );
+      await quitAndWaitForTheWindowToClose(app, 40_000);
       assert.equal(existsSync(dialogLog), false, "nothing was asked");
       assert.match(storedBody(home.home).replaceAll("&nbsp;", " "), /alpha body first second/);
     } finally {

@@ -25,7 +25,7 @@ class StateChanges : public TempHome {
     return read_file(state_file());
   }
 
-  shell::Reply save_changes(std::uint64_t base, const json& changes) {
+  ReplyValue save_changes(std::uint64_t base, const json& changes) {
     return call("save_tessivar_state_changes", {{"base", base}, {"changes", changes}});
   }
 
@@ -36,7 +36,7 @@ class StateChanges : public TempHome {
   }
 };
 
-const shell::Reply base_gone = std::unexpected(std::string(state_base_gone));
+const ReplyValue base_gone = std::unexpected(std::string(state_base_gone));
 
 json case_table(const char* name) {
   return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases" / name))["cases"];
@@ -335,7 +335,7 @@ TEST_F(StateChanges, ASaveOfAPageLoadedAnewNeverLandsAfterTheNewLoad) {
   ASSERT_TRUE(call("get_tessivar_state", json::object(), "new"));
   const std::string loaded = read_file(state_file());
 
-  const shell::Reply replaced = std::unexpected(std::string(state_page_replaced));
+  const ReplyValue replaced = std::unexpected(std::string(state_page_replaced));
   EXPECT_EQ(changes_of("old", saved->get<std::uint64_t>(), change), replaced);
   EXPECT_EQ(changes_of("old", 0, whole_value({{"version", 3}, {"n", 9}})), replaced);
   EXPECT_EQ(call("save_tessivar_state", {{"state", {{"n", 9}}}}, "old"), replaced);

@@ -19,7 +19,7 @@
 #include "file_size_limit.hpp"
 #include "lib/command_bridge.hpp"
 #include "lib/pretty_json.hpp"
-#include "shell/wire.hpp"
+#include "reply_value.hpp"
 
 namespace {
 
@@ -44,15 +44,11 @@ json run(const json& request, const fs::path& state_file) {
                                       shell::CommandArgs(request.at("args")), page);
   }();
   json answer = {{"file", file_text(state_file)}};
-  if (!reply) {
-    answer["error"] = "not a command";
-  } else if (!*reply) {
-    answer["error"] = reply->error();
-  } else if (const auto text = shell::json_text_of(**reply)) {
-    answer["value"] = json::parse(*text);
-  } else {
-    answer["value"] = **reply;
-  }
+  const auto value = value_of(reply.value_or(std::unexpected("not a command")));
+  if (value)
+    answer["value"] = *value;
+  else
+    answer["error"] = value.error();
   return answer;
 }
 

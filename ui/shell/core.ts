@@ -12,6 +12,11 @@ export interface ShellByteStream {
   body: ReadableStream<Uint8Array>;
 }
 
+/**
+ * The core page script's bridge. A command answers a JSON value, a plain text (bytes as their
+ * Base64 text) or, through `invokeStream`, bytes as they are; each call rejects with the plain
+ * error text.
+ */
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
   invokeStream(name: string, args?: unknown, options?: InvokeOptions): Promise<ShellByteStream>;
@@ -21,7 +26,6 @@ interface ShellBridge {
     options?: InvokeOptions,
   ): Promise<unknown>;
   onCloseRequested(hook: () => unknown): void;
-  firstScreenShown(): void;
 }
 
 declare global {
@@ -97,13 +101,4 @@ export function loadOnDemand<T>(loader: () => Promise<T>): Promise<T> {
 export function onCloseRequested(hook: () => unknown): void {
   const bridge = shellBridge();
   bridge?.onCloseRequested(hook);
-}
-
-/**
- * Tells the shell that the page's first screen is on the screen, so that it stops drawing the
- * last session's picture over it. Does nothing outside the shell.
- */
-export function tellFirstScreenShown(): void {
-  const bridge = shellBridge();
-  bridge?.firstScreenShown();
 }

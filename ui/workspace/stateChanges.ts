@@ -6,7 +6,7 @@
 // changed in place, so an unchanged part is the same object and costs nothing to compare.
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
-import { createPacer, type Pacer } from "./pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 import { forgetSplicesBefore, knownTextChange, spliceOf } from "./textSplices";
 
 export type StatePath = (string | number)[];
