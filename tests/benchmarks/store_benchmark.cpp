@@ -193,7 +193,9 @@ int main(int argc, char** argv) {
   must(held && held->has_value(), "the first save of changes");
   std::uint64_t base = std::get<json>(**held).get<std::uint64_t>();
   // The body is ASCII: one unit a byte, and it grows by one unit each time one is typed.
-  std::size_t body_units = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size();
+  const std::size_t stored_units =
+      state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size();
+  std::size_t body_units = stored_units;
   const std::size_t middle = body_units / 2;
 
   const fs::path state_file = home / "Library/Application Support/tessivar/tessivar_state.json";
@@ -218,8 +220,8 @@ int main(int argc, char** argv) {
   std::vector<double> whole, typed, first, raw, load, parse, read, floor;
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     whole.push_back(ms_of([&] { run_command("save_tessivar_state", whole_request); }));
+    body_units = stored_units;
     raw.push_back(ms_of([&] { raw_write(raw_folder, stored); }));
-    typed.push_back(ms_of([&] { base = type_one_character(base); }));
     load.push_back(ms_of([&] { run_command("get_tessivar_state", "{}"); }));
     // The load's answer goes before the shell has read the value it holds, on a thread of its
     // own; the plain parse takes as long, so the first save comes once the value is held, as the
@@ -230,6 +232,8 @@ int main(int argc, char** argv) {
       must(!json::parse(text).is_null(), "parse");
     }));
     first.push_back(ms_of([&] { base = type_one_character(0); }));
+    // A whole state saved forgets the state held for changes: these build on the first save.
+    typed.push_back(ms_of([&] { base = type_one_character(base); }));
     read.push_back(ms_of([&] { run_command("read_local_pdf_base64", read_request); }));
     floor.push_back(ms_of([&] {
       const std::string text = fast_base64(plain_read(pdf));
