@@ -26,6 +26,7 @@ export default defineConfig({
     dir: testsDir,
     include: ["**/*.test.{ts,tsx}"],
     environment: "jsdom",
+    setupFiles: [`${testsDir}freezeSavedRecords.ts`],
     reporters: ["default", `${testsDir}summaryReporter.ts`],
   },
 });

@@ -1,35 +1,15 @@
 #include "lib/atomic_file.hpp"
 
 #include <fcntl.h>
-#include <glib.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <memory>
-#include <optional>
 
 #include "common/os_error.hpp"
 #include "lib/file_io.hpp"
 #include "lib/temp_file.hpp"
 
 namespace tessivar {
-namespace {
-
-// Removes the file on a thread that does only that, one file after another. A file still there
-// when the process ends has a name the next start removes (remove_stale_temp_files).
-void remove_apart(std::filesystem::path path) {
-  static GThreadPool* const remover = g_thread_pool_new(
-      [](gpointer data, gpointer) {
-        const std::unique_ptr<std::filesystem::path> owned(
-            static_cast<std::filesystem::path*>(data));
-        ::unlink(owned->c_str());
-      },
-      nullptr, 1, FALSE, nullptr);
-  g_thread_pool_push(remover, new std::filesystem::path(std::move(path)), nullptr);
-}
-
-}  // namespace
 
 std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& path,
                                                          const ContentWriter& write_content,
@@ -55,17 +35,8 @@ std::expected<void, std::string> replace_file_atomically(const std::filesystem::
   }
   if (auto synced = sync_file(temp->fd.get()); !synced) return synced;
   if (auto closed = temp->fd.close(); !closed) return closed;
-  // The old content keeps a second name through the rename, so that the rename does not free
-  // its blocks, which takes tens of milliseconds for a large file; the name goes afterwards, on
-  // a thread of its own. Where no link can be made, the rename frees them.
-  std::optional<std::filesystem::path> old_content;
-  if (is_regular_file_at(target)) {
-    if (auto linked = link_under_temp_name(target)) old_content = std::move(*linked);
-  }
-  const bool renamed = ::rename(temp->path.c_str(), target.c_str()) == 0;
-  const auto rename_error = renamed ? std::string() : common::last_os_error_text();
-  if (old_content) remove_apart(std::move(*old_content));
-  if (!renamed) return std::unexpected(rename_error);
+  if (::rename(temp->path.c_str(), target.c_str()) != 0)
+    return std::unexpected(common::last_os_error_text());
   temp->kept = true;
   return sync_folder(folder);
 }

@@ -17,8 +17,7 @@ using BeforeReplace = std::function<std::expected<void, std::string>()>;
 // the old file or the new one: the bytes go to a temporary file in the same folder, which is
 // flushed to disk, renamed over the target, and the folder flushed. A new file gets mode 0666
 // before the umask; an existing one keeps its permission bits. Through a symbolic link, the file
-// it points to is replaced and the link kept. The old content stays under a hidden name of the
-// temporary files' kind until a thread of its own removes it, shortly after.
+// it points to is replaced and the link kept.
 std::expected<void, std::string> replace_file_atomically(const std::filesystem::path& path,
                                                          const ContentWriter& write_content,
                                                          const BeforeReplace& before_replace = {});

@@ -8,20 +8,21 @@
 namespace tessivar {
 namespace {
 
-std::optional<shell::Reply> run_command(std::string_view name, const shell::CommandArgs& args) {
+std::optional<shell::Reply> run_command(std::string_view name, const shell::CommandArgs& args,
+                                        std::string_view page) {
   const ArgumentReader read{args, name};
-  if (name == "get_tessivar_state") return get_tessivar_state();
+  if (name == "get_tessivar_state") return get_tessivar_state(page);
   if (name == "save_tessivar_state") {
     const auto state = read.any("state");
     if (!state) return std::unexpected(state.error());
-    return save_tessivar_state(**state);
+    return save_tessivar_state(page, **state);
   }
   if (name == "save_tessivar_state_changes") {
     const auto base = read.count("base");
     if (!base) return std::unexpected(base.error());
     const auto changes = read.any("changes");
     if (!changes) return std::unexpected(changes.error());
-    return save_tessivar_state_changes(*base, **changes);
+    return save_tessivar_state_changes(page, *base, **changes);
   }
   if (name == "get_notes") return get_notes();
   if (name == "save_notes") {
@@ -61,12 +62,12 @@ std::optional<shell::Reply> run_command(std::string_view name, const shell::Comm
 
 }  // namespace
 
-std::optional<shell::Reply> dispatch_command(std::string_view name,
-                                             const shell::CommandArgs& args) {
+std::optional<shell::Reply> dispatch_command(std::string_view name, const shell::CommandArgs& args,
+                                             std::string_view page) {
   // The commands report their failures as values; this keeps a failed allocation from ending
   // the worker thread.
   try {
-    return run_command(name, args);
+    return run_command(name, args, page);
   } catch (const std::exception& error) {
     return std::unexpected(std::string(error.what()));
   }

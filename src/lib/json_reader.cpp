@@ -204,6 +204,12 @@ std::expected<json, std::string> read_json(std::string_view text, JsonShape shap
   const CountingIterator first(text.data(), &consumed);
   const CountingIterator last(text.data() + text.size(), &consumed);
   if (!json::sax_parse(first, last, &builder)) return std::unexpected(builder.error());
+  // nlohmann's reader takes a NUL byte for the end of the text, and reads nothing after it.
+  if (consumed < text.size() || (consumed > 0 && text[consumed - 1] == '\0'))
+    return std::unexpected(
+        "syntax error while parsing value - unexpected text after the value; expected end "
+        "of input " +
+        position_text(text, consumed));
   return std::move(builder.result());
 }
 

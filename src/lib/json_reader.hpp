@@ -14,7 +14,7 @@ enum class JsonShape { any, object_of_texts, array_of_texts };
 // re-serialises what it loads recursively, so anything much deeper cannot travel to it and back.
 inline constexpr std::size_t max_json_depth = 1000;
 
-// Parses standard JSON text that must have the given shape and nests no deeper than
+// Parses standard JSON text, all of it, that must have the given shape and nests no deeper than
 // max_json_depth. Errors are plain English texts ending in " at line L, column C"; when a key
 // appears twice the last one is kept.
 std::expected<nlohmann::json, std::string> read_json(std::string_view text, JsonShape shape);

@@ -64,7 +64,7 @@ std::expected<void, std::string> force_light_appearance(shell::App& app) {
 }
 
 bool handle_command(shell::CommandCall& call) {
-  std::optional<shell::Reply> answer = dispatch_command(call.name, call.args);
+  std::optional<shell::Reply> answer = dispatch_command(call.name, call.args, call.page);
   if (!answer) return false;
   call.respond(std::move(*answer));
   return true;

@@ -68,30 +68,44 @@ std::expected<void, std::string> delete_at(json& root, const json& path) {
 
 std::expected<void, std::string> splice_text(json& root, const json& change) {
   const json& path = change[1];
-  if (change.size() != 5 || !index_of(change[2]) || !index_of(change[3]) || !change[4].is_string())
-    return Refusal("a text change is [\"text\", path, start, end, text]");
-  const std::size_t start_units = *index_of(change[2]), end_units = *index_of(change[3]);
+  if (change.size() != 7 || !index_of(change[2]) || !index_of(change[3]) ||
+      !change[4].is_string() || !index_of(change[5]) || !change[6].is_number_unsigned())
+    return Refusal("a text change is [\"text\", path, start, end, text, length, hash]");
+  const std::size_t start_units = *index_of(change[2]), end_units = *index_of(change[3]),
+                    length_units = *index_of(change[5]);
   const auto target = value_at(root, path, path.size());
   if (!target) return Refusal(target.error());
   if (!(*target)->is_string()) return Refusal("no text at " + path_text(path));
   auto& text = (*target)->get_ref<std::string&>();
-  const auto start = utf8_offset(text, start_units);
-  if (!start || end_units < start_units)
+  const auto misfit = [&] {
     return Refusal("the text change does not fit the text at " + path_text(path));
-  const auto length = utf8_offset(std::string_view(text).substr(*start), end_units - start_units);
-  if (!length) return Refusal("the text change does not fit the text at " + path_text(path));
+  };
+  const auto start = utf8_offset(text, start_units);
+  if (!start || end_units < start_units || length_units < end_units) return misfit();
+  const std::string_view after_start = std::string_view(text).substr(*start);
+  const auto length = utf8_offset(after_start, end_units - start_units);
+  if (!length) return misfit();
+  if (utf8_offset(after_start.substr(*length), length_units - end_units) !=
+      after_start.size() - *length)
+    return Refusal("the text at " + path_text(path) + " is not " + std::to_string(length_units) +
+                   " units long");
+  if (stretch_hash(after_start.substr(0, *length)) != change[6].get<std::uint64_t>())
+    return Refusal("the text replaced at " + path_text(path) + " is not the one the change holds");
   text.replace(*start, *length, change[4].get_ref<const std::string&>());
   return {};
 }
 
 std::expected<void, std::string> rebuild_array(json& root, const json& change) {
   const json& path = change[1];
-  if (change.size() != 3 || !change[2].is_array())
-    return Refusal("an array change is [\"array\", path, items]");
+  if (change.size() != 4 || !change[2].is_array() || !index_of(change[3]))
+    return Refusal("an array change is [\"array\", path, items, length]");
   const auto target = value_at(root, path, path.size());
   if (!target) return Refusal(target.error());
   json& old = **target;
   if (!old.is_array()) return Refusal("no array at " + path_text(path));
+  if (old.size() != *index_of(change[3]))
+    return Refusal("the array at " + path_text(path) + " is not " + change[3].dump() +
+                   " elements long");
   json rebuilt = json::array();
   std::vector<bool> taken(old.size(), false);
   for (const json& item : change[2]) {
@@ -108,6 +122,17 @@ std::expected<void, std::string> rebuild_array(json& root, const json& change) {
   return {};
 }
 
+std::expected<void, std::string> expect_same(json& root, const json& change) {
+  if (change.size() != 3) return Refusal("a same change is [\"same\", path, value]");
+  const json& path = change[1];
+  const auto target = value_at(root, path, path.size());
+  if (!target) return Refusal(target.error());
+  if (**target != change[2])
+    return Refusal("the value at " + path_text(path) + " is not " +
+                   change[2].dump().substr(0, 200));
+  return {};
+}
+
 std::expected<void, std::string> apply_one(json& root, const json& change) {
   if (!change.is_array() || change.size() < 2 || !change[0].is_string() || !change[1].is_array())
     return Refusal("a change is [kind, path, ...], not " + change.dump().substr(0, 200));
@@ -119,6 +144,7 @@ std::expected<void, std::string> apply_one(json& root, const json& change) {
   if (kind == "delete") return delete_at(root, change[1]);
   if (kind == "text") return splice_text(root, change);
   if (kind == "array") return rebuild_array(root, change);
+  if (kind == "same") return expect_same(root, change);
   return Refusal("unknown change " + kind);
 }
 
@@ -137,6 +163,26 @@ bool sets_whole_value(const json& changes) {
   const json& first = changes[0];
   return first.is_array() && first.size() == 3 && first[0] == "set" && first[1].is_array() &&
          first[1].empty();
+}
+
+std::uint32_t stretch_hash(std::string_view text) {
+  std::uint32_t hash = 2166136261u;
+  const auto mix = [&](std::uint32_t unit) { hash = (hash ^ unit) * 16777619u; };
+  for (std::size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::uint32_t point = bytes == 1 ? lead : lead & (0x7F >> bytes);
+    for (std::size_t i = 1; i < bytes && at + i < text.size(); ++i)
+      point = point << 6 | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    at += bytes;
+    if (point < 0x10000) {
+      mix(point);
+    } else {
+      mix(0xD800 + ((point - 0x10000) >> 10));
+      mix(0xDC00 + ((point - 0x10000) & 0x3FF));
+    }
+  }
+  return hash;
 }
 
 std::optional<std::size_t> utf8_offset(std::string_view text, std::size_t units) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -15,7 +16,6 @@
 #include "lib/json_reader.hpp"
 #include "lib/page_numbers.hpp"
 #include "lib/pretty_json.hpp"
-#include "lib/quick_servable_json.hpp"
 #include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
@@ -106,6 +106,13 @@ struct HeldState {
     std::optional<FileVersion> version;
   };
   std::optional<UnreadFile> unread;
+  // The page load that loaded the state last; empty before any page has.
+  std::string loaded_page;
+
+  // Calls of no page (empty) come from other callers, which any page load leaves as they are.
+  bool sent_by_loaded_page(std::string_view page) const {
+    return page.empty() || loaded_page.empty() || page == loaded_page;
+  }
 
   void forget() {
     unread.reset();
@@ -166,7 +173,7 @@ shell::Reply read_tessivar_state() {
   }
   // Taken before the read: a file changed while it is read is not the one answered.
   const auto version = file_version(*path);
-  auto text = read_whole_file(*path, quick_json_padding);
+  auto text = read_whole_file(*path, servable_json_padding);
   if (!text) {
     const JsonResult failed = std::unexpected(text.error());
     note_state_load(*path, false);
@@ -174,22 +181,16 @@ shell::Reply read_tessivar_state() {
     return failed;
   }
   // A file as this store writes it travels as its own text without its blanks, which the page
-  // reads as it would read the value written again. That answer is made on a thread of its own
-  // while the text is checked (the check reads the UTF-8 too); it waits for it in any case.
-  auto answer = std::async(std::launch::async, [&stored = std::as_const(*text)] {
-    std::string answer;
-    answer.resize_and_overwrite(stored.size(), [&](char* out, std::size_t) {
-      return write_without_json_blanks(stored, out);
-    });
-    return shell::JsonText{std::move(answer)};
-  });
-  if (const auto outline = quick_servable_json_outline(*text)) {
+  // reads as it would read the value written again.
+  if (const auto outline = servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
-    auto made = answer.get();
+    std::string answer;
+    answer.resize_and_overwrite(text->size(), [&](char* out, std::size_t) {
+      return write_without_json_blanks(*text, out);
+    });
     hold_loaded_file(*path, version);
-    return made;
+    return shell::JsonText{std::move(answer)};
   }
-  answer.wait();
   auto stored = read_stored_json(*text, JsonShape::any);
   note_state_load(*path, stored && is_usable_state(*stored));
   hold_loaded_state(stored);
@@ -245,25 +246,38 @@ void end_state_reads() {
   held.forget();
 }
 
-shell::Reply get_tessivar_state() {
-  if (auto ahead = take_state_read_ahead(); ahead.valid()) {
-    auto read = ahead.get();
-    // A file changed since, by whatever wrote it, is read again.
-    if (read.version == state_file_version()) return std::move(read.answer);
-  }
-  return read_tessivar_state();
+shell::Reply get_tessivar_state(std::string_view page) {
+  auto answer = [] {
+    if (auto ahead = take_state_read_ahead(); ahead.valid()) {
+      auto read = ahead.get();
+      // A file changed since, by whatever wrote it, is read again.
+      if (read.version == state_file_version()) return std::move(read.answer);
+    }
+    return read_tessivar_state();
+  }();
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  if (!page.empty()) held.loaded_page = page;
+  return answer;
 }
 
-shell::Reply save_tessivar_state(const json& state) {
+shell::Reply save_tessivar_state(std::string_view page, const json& state) {
   // What was read ahead is not the file once it is saved.
-  (void)take_state_read_ahead();
-  return write_store_file(state_file_name, state, keep_unusable_state_aside);
-}
-
-shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes) {
   (void)take_state_read_ahead();
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
+  if (!held.sent_by_loaded_page(page)) return std::unexpected(std::string(state_page_replaced));
+  // The page's changes no longer build on what the shell holds.
+  held.forget();
+  return write_store_file(state_file_name, state, keep_unusable_state_aside);
+}
+
+shell::Reply save_tessivar_state_changes(std::string_view page, std::uint64_t base,
+                                         const json& changes) {
+  (void)take_state_read_ahead();
+  HeldState& held = held_state();
+  const std::lock_guard guard(held.lock);
+  if (!held.sent_by_loaded_page(page)) return std::unexpected(std::string(state_page_replaced));
   const bool from_nothing = base == 0 && sets_whole_value(changes);
   if (from_nothing)
     held.forget();
@@ -271,10 +285,13 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
     held.settle();
   if (!from_nothing && held.generation != base)
     return std::unexpected(std::string(state_base_gone));
-  const auto applied = apply_state_changes(held.value, changes);
-  const auto saved = applied
-                         ? write_store_file(state_file_name, held.value, keep_unusable_state_aside)
-                         : shell::Reply(std::unexpected(applied.error()));
+  if (const auto applied = apply_state_changes(held.value, changes); !applied) {
+    // The page's copy and this one differ: it sends the whole state next.
+    std::fprintf(stderr, "tessivar: refused the page's changes: %s\n", applied.error().c_str());
+    held.forget();
+    return std::unexpected(std::string(state_base_gone));
+  }
+  const auto saved = write_store_file(state_file_name, held.value, keep_unusable_state_aside);
   if (!saved) {
     held.forget();
     return saved;

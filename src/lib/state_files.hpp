@@ -16,10 +16,14 @@ inline constexpr const char* state_file_name = "tessivar_state.json";
 // the file is absent or cannot be examined (without creating it); saves replace the whole file
 // atomically in the pretty form and answer null.
 
+// `page` names the page load that sent the call (empty for callers of no page): a page load's
+// saves build on its own load, and once another page has loaded the state its saves are refused
+// with state_page_replaced.
+
 // Also holds the state it answers, as generation 0 of the page's changes, when the page sends
 // that state back as the same bytes (see page_writes_alike); a file answered as its own text is
 // read into that state only when the first changes build on it, while it is unchanged.
-shell::Reply get_tessivar_state();
+shell::Reply get_tessivar_state(std::string_view page);
 // Starts get_tessivar_state's work on a thread of its own, so that the page's first call, made
 // once the window and the page have loaded, takes the answer read meanwhile. Later calls read the
 // file again.
@@ -29,19 +33,26 @@ void read_tessivar_state_ahead();
 // read; called before the process ends, whose static objects they use.
 void end_state_reads();
 
-// Keeps a state file the interface cannot load aside before replacing it.
-shell::Reply save_tessivar_state(const nlohmann::json& state);
+// Keeps a state file the interface cannot load aside before replacing it. Forgets the state held
+// for the page's changes, so that changes sent after it cannot undo it.
+shell::Reply save_tessivar_state(std::string_view page, const nlohmann::json& state);
 
 // The page's save of what changed since the state the shell holds for it (`base`: the generation
 // its last save answered, or 0 for the state answered at load); changes that begin by setting the
 // whole value build on nothing and go with base 0 at any time. Answers the new generation. The
 // file is written exactly as save_tessivar_state writes the whole state. A failed save forgets
-// the held state, so the next save starts from nothing.
-shell::Reply save_tessivar_state_changes(std::uint64_t base, const nlohmann::json& changes);
+// the held state, so the next save starts from nothing; changes that do not fit it are logged to
+// standard error and answered with state_base_gone, so that the page sends the whole state.
+shell::Reply save_tessivar_state_changes(std::string_view page, std::uint64_t base,
+                                         const nlohmann::json& changes);
 
 // The answer to changes whose base is no longer held.
 inline constexpr std::string_view state_base_gone =
     "the state these changes build on is no longer held";
+
+// The answer to a save from a page load that another one has since replaced.
+inline constexpr std::string_view state_page_replaced =
+    "the page that sent this save has been loaded anew";
 
 shell::Reply get_notes();
 // `notes` is an object whose values are all texts.

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cerrno>
-#include <functional>
 #include <utility>
 
 #include "common/os_error.hpp"
@@ -39,29 +38,6 @@ std::expected<std::string, std::string> random_hex(std::size_t byte_count) {
   return hex;
 }
 
-// Makes a new entry under a free hidden name in `folder`: `make` answers at least 0 (a file
-// descriptor, say) once it has made it, or -1 with errno set; a name taken already is tried again
-// under another.
-std::expected<std::pair<std::filesystem::path, int>, std::string> under_temp_name(
-    const std::filesystem::path& folder, std::string_view stem,
-    const std::function<int(const std::filesystem::path&)>& make) {
-  constexpr int attempts = 16;
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    const auto suffix = random_hex(suffix_bytes);
-    if (!suffix) return std::unexpected(suffix.error());
-    std::string name = ".";
-    name.append(stem).append(".").append(*suffix).append(temp_extension);
-    auto path = folder / name;
-    int made;
-    do {
-      made = make(path);
-    } while (made < 0 && errno == EINTR);
-    if (made >= 0) return std::pair(std::move(path), made);
-    if (errno != EEXIST) break;
-  }
-  return std::unexpected(common::last_os_error_text());
-}
-
 }  // namespace
 
 TempFile::~TempFile() {
@@ -70,24 +46,27 @@ TempFile::~TempFile() {
 
 std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder,
                                                       std::string_view stem) {
-  auto made = under_temp_name(folder, stem, [](const std::filesystem::path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  });
-  if (!made) return std::unexpected(made.error());
-  TempFile file;
-  file.fd = FileDescriptor(made->second);
-  file.path = std::move(made->first);
-  return file;
-}
-
-std::expected<std::filesystem::path, std::string> link_under_temp_name(
-    const std::filesystem::path& file) {
-  const auto folder = file.has_parent_path() ? file.parent_path() : ".";
-  auto made = under_temp_name(
-      folder, file.filename().string(),
-      [&](const std::filesystem::path& path) { return ::link(file.c_str(), path.c_str()); });
-  if (!made) return std::unexpected(made.error());
-  return std::move(made->first);
+  // A name taken already is tried again under another.
+  constexpr int attempts = 16;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const auto suffix = random_hex(suffix_bytes);
+    if (!suffix) return std::unexpected(suffix.error());
+    std::string name = ".";
+    name.append(stem).append(".").append(*suffix).append(temp_extension);
+    auto path = folder / name;
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      TempFile file;
+      file.fd = FileDescriptor(fd);
+      file.path = std::move(path);
+      return file;
+    }
+    if (errno != EEXIST) break;
+  }
+  return std::unexpected(common::last_os_error_text());
 }
 
 bool is_temp_file_name(std::string_view name) {

@@ -27,10 +27,6 @@ struct TempFile {
 std::expected<TempFile, std::string> create_temp_file(const std::filesystem::path& folder,
                                                       std::string_view stem);
 
-// Links `file` under a new hidden name beside it, named as create_temp_file names its files.
-std::expected<std::filesystem::path, std::string> link_under_temp_name(
-    const std::filesystem::path& file);
-
 // Whether `name` is one create_temp_file gives.
 bool is_temp_file_name(std::string_view name);
 

@@ -227,9 +227,14 @@ void serve_call(Runtime& runtime, WebKitURISchemeRequest* request) {
   // Copies of a responder share its one answer, so a failure below never answers twice.
   const Responder fail = respond;
   try {
-    CommandCall call{command_name(request),        {},
-                     call_headers(headers),        runtime.context.window.label,
-                     runtime.context.window.label, std::move(respond)};
+    const char* page = soup_message_headers_get_one(headers, "X-Shell-Page");
+    CommandCall call{command_name(request),
+                     {},
+                     call_headers(headers),
+                     runtime.context.window.label,
+                     runtime.context.window.label,
+                     std::move(respond),
+                     page ? page : ""};
     dispatch(runtime, std::move(call), std::move(body));
   } catch (const std::exception& error) {
     fail(std::unexpected(error.what()));

@@ -53,6 +53,8 @@ struct CommandCall {
   std::string window_label;
   std::string webview_label;
   Responder respond;
+  // The page load that sent the call: a name unique to it in this run; empty for no page.
+  std::string page;
 };
 
 // The application's one command handler: answers through call.respond and returns true, or

@@ -41,6 +41,9 @@ struct RegisteredCommand {
   bool off_main_loop = false;
 };
 
+struct Runtime;
+using CloseStep = void (*)(Runtime&);
+
 // Everything the running application holds. Lives on the main thread for the whole run.
 struct Runtime {
   AppContext context;
@@ -64,7 +67,11 @@ struct Runtime {
   guint uploads_sweep = 0;
   std::uint64_t next_call = 1;
   bool closing = false;
+  std::uint64_t close_count = 0;  // closes asked for in this run
+  gint64 close_started = 0;       // monotonic time of the close asked for last
   guint close_timeout = 0;
+  CloseStep close_due = nullptr;        // what close_timeout runs
+  GtkWidget* close_question = nullptr;  // the question shown whether to close anyway
   GObjectPtr<GCancellable> close_hooks{g_cancellable_new()};
 };
 
@@ -86,11 +93,10 @@ struct PageAnswer {
 };
 PageAnswer finish_page_call(GObject* view, GAsyncResult* result);
 
-// Asks the page to finish its work first; when it cannot, the user decides whether to close.
+// Asks the page to finish its work first, and waits while it does; when it cannot, does not
+// answer, or takes very long, the user decides whether to close.
 void request_close(Runtime& runtime);
 void close_now(Runtime& runtime);
-// Closes once `ms` have passed, unless the window has closed by then.
-void close_at_latest_in(Runtime& runtime, guint ms);
 
 // The page origin that the permission table calls "local pages".
 inline constexpr const char* asset_scheme = "app";

@@ -29,6 +29,7 @@
 
 #include "lib/command_bridge.hpp"
 #include "lib/pretty_json.hpp"
+#include "lib/state_changes.hpp"
 #include "shell/wire.hpp"
 
 namespace {
@@ -191,14 +192,23 @@ int main(int argc, char** argv) {
       json{{"base", 0}, {"changes", json::array({json::array({"set", json::array(), state})})}});
   must(held && held->has_value(), "the first save of changes");
   std::uint64_t base = std::get<json>(**held).get<std::uint64_t>();
-  const std::size_t middle = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size() / 2;
+  // The body is ASCII: one unit a byte, and it grows by one unit each time one is typed.
+  const std::size_t stored_units =
+      state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size();
+  std::size_t body_units = stored_units;
+  const std::size_t middle = body_units / 2;
 
   const fs::path state_file = home / "Library/Application Support/tessivar/tessivar_state.json";
   const auto type_one_character = [&](std::uint64_t on) {
     const std::string request =
         json{{"base", on},
-             {"changes",
-              json::array({json::array({"text", {"notes", 0, "bodyHtml"}, middle, middle, "x"})})}}
+             {"changes", json::array({json::array({"text",
+                                                   {"notes", 0, "bodyHtml"},
+                                                   middle,
+                                                   middle,
+                                                   "x",
+                                                   body_units++,
+                                                   tessivar::stretch_hash("")})})}}
             .dump();
     const auto reply = tessivar::dispatch_command("save_tessivar_state_changes",
                                                   shell::decode_args({request, false}));
@@ -210,8 +220,8 @@ int main(int argc, char** argv) {
   std::vector<double> whole, typed, first, raw, load, parse, read, floor;
   for (int repetition = 0; repetition < repetitions; ++repetition) {
     whole.push_back(ms_of([&] { run_command("save_tessivar_state", whole_request); }));
+    body_units = stored_units;
     raw.push_back(ms_of([&] { raw_write(raw_folder, stored); }));
-    typed.push_back(ms_of([&] { base = type_one_character(base); }));
     load.push_back(ms_of([&] { run_command("get_tessivar_state", "{}"); }));
     // The load's answer goes before the shell has read the value it holds, on a thread of its
     // own; the plain parse takes as long, so the first save comes once the value is held, as the
@@ -222,6 +232,8 @@ int main(int argc, char** argv) {
       must(!json::parse(text).is_null(), "parse");
     }));
     first.push_back(ms_of([&] { base = type_one_character(0); }));
+    // A whole state saved forgets the state held for changes: these build on the first save.
+    typed.push_back(ms_of([&] { base = type_one_character(base); }));
     read.push_back(ms_of([&] { run_command("read_local_pdf_base64", read_request); }));
     floor.push_back(ms_of([&] {
       const std::string text = fast_base64(plain_read(pdf));

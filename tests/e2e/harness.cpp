@@ -1,5 +1,5 @@
 // The application for tests: the same start-up over the same libraries, with options the shipped
-// executable does not take.
+// executable does not take; every record the page hands to its saver is frozen.
 //   --automation              driven by WebKitWebDriver
 //   --context-stack BYTES     stack of the context thread
 //   --dev-url URL             development address handed to the context builder
@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
   std::string dev_url, version;
   DialogAnswers dialogs;
   bool answer_dialogs = false;
+  // Every record handed to the page's saver is frozen, so a change made to one in place throws.
+  options.run.extra_page_scripts.push_back("globalThis.__freezeSavedRecords = true;");
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     const bool has_value = i + 1 < argc;

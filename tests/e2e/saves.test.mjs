@@ -15,6 +15,7 @@ import { join } from "node:path";
 import { describe, test } from "node:test";
 import { oneNoteWorkspace, seededHome } from "./seed.mjs";
 import {
+  harnessPath,
   openApp,
   selectInEditor,
   sleep,
@@ -79,6 +80,17 @@ const typeAtEnd = async (app, text) => {
     return null;`);
   await app.type(".editor-area", text);
 };
+
+/** Presses Ctrl+Q and waits until the window no longer answers. */
+async function quitAndWaitForTheWindowToClose(app, timeoutMs) {
+  app.pressKeys("ctrl+q");
+  const closed = () =>
+    app.run("return 1").then(
+      () => false,
+      () => true,
+    );
+  await waitUntil(closed, timeoutMs, "the window to close");
+}
 
 const storedBody = (home) => JSON.parse(readFileSync(stateFileOf(home), "utf8")).notes[0].bodyHtml;
 
@@ -148,21 +160,63 @@ describe("saves on a disk that fills up", () => {
       await typeAtEnd(app, " Fourth.");
       await waitUntil(() => noticeText(app), 5000, "the notice");
       writeFileSync(closeAnswer, "true");
-      app.pressKeys("ctrl+q");
-      await waitUntil(
-        () =>
-          app.run("return 1").then(
-            () => false,
-            () => true,
-          ),
-        5000,
-        "the window to close",
-      );
+      await quitAndWaitForTheWindowToClose(app, 5000);
       assert.equal(readFileSync(dialogLog, "utf8").trim().split("\n").length, 2);
       assert.equal(readFileSync(stateFileOf(disk.home), "utf8"), written);
     } finally {
       await app.close();
       disk.remove();
+    }
+  });
+});
+
+/**
+ * A program that runs the test build with every flush to disk held for `seconds`, as on a slow
+ * USB stick or network home folder; null when strace cannot trace here.
+ */
+function slowDiskBinary(home, seconds) {
+  try {
+    execFileSync("strace", ["-o", "/dev/null", "true"], { stdio: "pipe" });
+  } catch {
+    return null;
+  }
+  const wrapper = join(home, "slow-disk");
+  const delay = `fsync,fdatasync:delay_enter=${seconds * 1_000_000}`;
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\nexec strace -f -qq -o /dev/null -e trace=fsync,fdatasync -e inject=${delay} ` +
+      `"${harnessPath}" "$@"\n`,
+    { mode: 0o755 },
+  );
+  return wrapper;
+}
+
+describe("saves on a slow disk", () => {
+  test("what was typed before the window closed is on disk, while a save was being written", async (t) => {
+    const home = seededHome(
+      oneNoteWorkspace({ title: "Slow disk", bodyHtml: "<p>alpha body</p>" }),
+    );
+    const binary = slowDiskBinary(home.home, 4);
+    if (!binary) {
+      home.remove();
+      return t.skip("strace cannot trace programs here");
+    }
+    const dialogLog = join(home.home, "dialogs.jsonl");
+    const app = await openApp(home.home, {
+      binary,
+      args: ["--dialog-answer", "close=false", "--dialog-log", dialogLog],
+    });
+    try {
+      await typeAtEnd(app, " first");
+      // Its save is being written now, each flush held for 4 s.
+      await sleep(1000);
+      await typeAtEnd(app, " second");
+      await quitAndWaitForTheWindowToClose(app, 40_000);
+      assert.equal(existsSync(dialogLog), false, "nothing was asked");
+      assert.match(storedBody(home.home).replaceAll("&nbsp;", " "), /alpha body first second/);
+    } finally {
+      await app.close();
+      home.remove();
     }
   });
 });

@@ -68,7 +68,8 @@ function xdotoolInWindow(command, argument) {
 }
 
 /**
- * Starts WebKitWebDriver and a session on the test build of the application, in a new temporary
+ * Starts WebKitWebDriver and a session on the test build of the application (or on `binary`, a
+ * program that runs it), in a new temporary
  * HOME or in `home` (which the session then leaves in place), with the system's handler for web
  * addresses given by `webHandler` (see webHandlerEnv), which the session removes when it closes. A session that does not come up in
  * time (the driver waits for ever on an application that never connects) is given up and tried
@@ -84,7 +85,13 @@ export async function startSession(options = {}) {
   }
 }
 
-async function openSession({ env = {}, args = [], home: keptHome, webHandler }) {
+async function openSession({
+  env = {},
+  args = [],
+  home: keptHome,
+  webHandler,
+  binary = harnessPath,
+}) {
   const port = await freePort();
   const home = keptHome ? { home: keptHome, remove: () => undefined } : temporaryHome();
   const driver = spawn("WebKitWebDriver", [`--port=${port}`], {
@@ -120,7 +127,7 @@ async function openSession({ env = {}, args = [], home: keptHome, webHandler }) 
       {
         capabilities: {
           alwaysMatch: {
-            "webkitgtk:browserOptions": { binary: harnessPath, args: ["--automation", ...args] },
+            "webkitgtk:browserOptions": { binary, args: ["--automation", ...args] },
           },
         },
       },

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "lib/pretty_json.hpp"
 #include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"
+#include "sax_events.hpp"
 #include "shell/wire.hpp"
 #include "stored_state_cases.hpp"
 #include "temp_home.hpp"
@@ -17,44 +17,6 @@ namespace tessivar::testing {
 namespace {
 
 using json = nlohmann::json;
-
-// What a reader sees of JSON text, in order: members in their order, the kind of each number and a
-// float's bits. Texts that give the same events read as the same value in any reader that keeps
-// members in their order, the page's included.
-class Events {
- public:
-  bool null() { return add("null"); }
-  bool boolean(bool v) { return add(v ? "true" : "false"); }
-  bool number_integer(json::number_integer_t v) { return add("int " + std::to_string(v)); }
-  bool number_unsigned(json::number_unsigned_t v) { return add("unsigned " + std::to_string(v)); }
-  bool number_float(json::number_float_t v, const std::string&) {
-    return add("float " + std::to_string(std::bit_cast<std::uint64_t>(v)));
-  }
-  bool string(std::string& v) { return add("text " + v); }
-  bool binary(json::binary_t&) { return add("binary"); }
-  bool start_object(std::size_t) { return add("{"); }
-  bool start_array(std::size_t) { return add("["); }
-  bool key(std::string& v) { return add("key " + v); }
-  bool end_object() { return add("}"); }
-  bool end_array() { return add("]"); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-    return add(std::string("error ") + error.what());
-  }
-
-  std::vector<std::string> seen;
-
- private:
-  bool add(std::string event) {
-    seen.push_back(std::move(event));
-    return true;
-  }
-};
-
-std::vector<std::string> events_of(std::string_view text) {
-  Events events;
-  json::sax_parse(text.begin(), text.end(), &events);
-  return events.seen;
-}
 
 class StateAnswer : public TempHome {
  protected:
@@ -88,7 +50,7 @@ class StateAnswer : public TempHome {
     const std::string_view text = *answer.wire;
     // The page's reader refuses a byte order mark.
     EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << stored;
-    EXPECT_EQ(events_of(text), events_of(value->dump())) << stored;
+    EXPECT_EQ(sax_events(text), sax_events(value->dump())) << stored;
   }
 };
 
@@ -120,11 +82,15 @@ TEST_F(StateAnswer, OnlyTextThatReadsAsTheValueWrittenAgainTravelsAsItIs) {
       {R"({"\u00e9": 1, "z": 2})", false},
       {"[-0]", false},
       {"[1, {\"a\": [-0]}]", false},
-      {R"([-0.0, 0, -1, 1e-400, -1e-400, 0.1, 1E2, 18446744073709551616, -9223372036854775809])",
+      {R"([-0.0, 0, -1, 1e-400, -1e-400, 0.1, 1E2, 9223372036854775808, -9223372036854775808])",
        true},
+      // Where simdjson cannot be sure (integers past 64 bits, escaped surrogates), the text is
+      // read and written again.
+      {"[18446744073709551616, -9223372036854775809]", false},
+      {R"(["\u00e9\ud83d\ude00"])", false},
       {R"({"": 1, "\u0000": 2, "a": 3, "z": 4, "é": 5})", true},
       {R"({"a": {"z": 1}, "b": [{"b": 1}, {"b": 2}], "c": {}})", true},
-      {"{\"a b\": \" x \\\" y\\\\\", \"c\":\t\"\\u00e9\\ud83d\\ude00\\/\\n\"\r\n}", true},
+      {"{\"a b\": \" x \\\" y\\\\\", \"c\":\t\"\\u00e9\\/\\n\"\r\n}", true},
       {"\xEF\xBB\xBF {\"a\": [1, 2]}", true},
       {"  null  ", true},
       {deepest, true},

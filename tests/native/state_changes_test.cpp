@@ -137,6 +137,22 @@ std::string spliced(const std::string& text, std::size_t start, std::size_t end,
   return result;
 }
 
+// The page's change of the UTF-16 units [start, end) of `text` to `insert`, with what it assumes
+// of the text.
+json text_change(const json& path, const std::string& text, std::size_t start, std::size_t end,
+                 const std::string& insert) {
+  glong length = 0;
+  gunichar2* units = g_utf8_to_utf16(text.data(), -1, nullptr, &length, nullptr);
+  gchar* replaced = end <= static_cast<std::size_t>(length)
+                        ? g_utf16_to_utf8(units + start, static_cast<glong>(end - start), nullptr,
+                                          nullptr, nullptr)
+                        : nullptr;
+  const std::uint32_t hash = stretch_hash(replaced ? replaced : "");
+  g_free(units);
+  g_free(replaced);
+  return json::array({"text", path, start, end, insert, length, hash});
+}
+
 // Changes in a body long enough to be walked in blocks: at the first and the last unit, beside
 // and over surrogate pairs, across many blocks, with texts that need escapes.
 TEST_F(StateChanges, TextChangesInALongBodyStoreTheSplicedText) {
@@ -162,7 +178,7 @@ TEST_F(StateChanges, TextChangesInALongBodyStoreTheSplicedText) {
     EXPECT_TRUE(base);
     return save_changes(
         base ? base->get<std::uint64_t>() : 0,
-        json::array({json::array({"text", {"notes", 0, "bodyHtml"}, start, end, text})}));
+        json::array({text_change({"notes", 0, "bodyHtml"}, body, start, end, text)}));
   };
   for (const auto& c : cases) {
     const auto saved = save_text(c.start, c.end, c.text);
@@ -173,10 +189,13 @@ TEST_F(StateChanges, TextChangesInALongBodyStoreTheSplicedText) {
     const bool stored_alike = read_file(state_file()) == pretty_json(next);
     EXPECT_TRUE(stored_alike) << c.start;
   }
+  // A change that does not fit is logged and answered as a base that is gone.
   for (const std::size_t misfit : {3 * paragraph + pair + 1, 300 * paragraph + 1}) {
-    EXPECT_EQ(save_text(misfit, misfit, "x"),
-              std::unexpected(std::string(
-                  R"(the text change does not fit the text at ["notes",0,"bodyHtml"])")))
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(save_text(misfit, misfit, "x"), base_gone) << misfit;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tessivar: refused the page's changes: the text change does not fit the text at "
+              "[\"notes\",0,\"bodyHtml\"]\n")
         << misfit;
   }
 }
@@ -192,7 +211,7 @@ TEST_F(StateChanges, AFailedWriteKeepsTheOldFileAndTheNextSaveHoldsEveryChange) 
   const auto failed = [&] {
     const FileSizeLimit limit(1024);
     return save_changes(first->get<std::uint64_t>(),
-                        json::array({json::array({"text", {"body"}, 4002, 4002, "typed"})}));
+                        json::array({text_change({"body"}, state["body"], 4002, 4002, "typed")}));
   }();
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "File too large (os error 27)");
@@ -200,7 +219,7 @@ TEST_F(StateChanges, AFailedWriteKeepsTheOldFileAndTheNextSaveHoldsEveryChange) 
   EXPECT_EQ(std::distance(fs::directory_iterator(store()), fs::directory_iterator()), 1);
 
   EXPECT_EQ(save_changes(first->get<std::uint64_t>(),
-                         json::array({json::array({"text", {"body"}, 0, 0, "more"})})),
+                         json::array({text_change({"body"}, state["body"], 0, 0, "more")})),
             base_gone);
   state["body"] = "more" + std::string(4000, 'a') + "\xf0\x9d\x94\x84typed";
   ASSERT_TRUE(save_changes(0, whole_value(state)));
@@ -229,9 +248,9 @@ TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
     const auto byte = static_cast<unsigned char>(body[i]);
     units += (byte & 0xC0) != 0x80 ? (byte >= 0xF0 ? 2 : 1) : 0;
   }
-  const auto typed = save_changes(
-      first->get<std::uint64_t>(),
-      json::array({json::array({"text", {"notes", 7, "bodyHtml"}, units, units, "Q"})}));
+  const auto typed =
+      save_changes(first->get<std::uint64_t>(),
+                   json::array({text_change({"notes", 7, "bodyHtml"}, body, units, units, "Q")}));
   ASSERT_TRUE(typed) << typed.error();
   state["notes"][7]["bodyHtml"] = body.insert(at, "Q");
   EXPECT_EQ(read_file(state_file()), pretty_json(state));
@@ -239,7 +258,7 @@ TEST_F(StateChanges, ALargeWorkspaceChangedInPlaceStoresTheSameBytes) {
   json items = json::array({json::array({{{"id", "new"}}})});
   for (int i = 0; i < 40; ++i) items.push_back(i);
   ASSERT_TRUE(save_changes(typed->get<std::uint64_t>(),
-                           json::array({json::array({"array", {"notes"}, items})})));
+                           json::array({json::array({"array", {"notes"}, items, 40})})));
   state["notes"].insert(state["notes"].begin(), json{{"id", "new"}});
   EXPECT_EQ(read_file(state_file()), stored_whole(state));
 }
@@ -267,10 +286,13 @@ TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept
   const std::string stored = read_file(state_file());
   EXPECT_EQ(save_changes(base + 1, json::array()), std::unexpected(std::string(state_base_gone)));
 
-  // A change that does not fit is refused; the held state is forgotten, the file stays.
-  const auto misfit = save_changes(base, json::array({json::array({"set", {"a", "b"}, 2})}));
-  ASSERT_FALSE(misfit);
-  EXPECT_EQ(misfit.error(), R"(the path ["a","b"] does not fit the state)");
+  // A change that does not fit is refused as a base that is gone; the held state is forgotten,
+  // the file stays.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(save_changes(base, json::array({json::array({"set", {"a", "b"}, 2})})), base_gone);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tessivar: refused the page's changes: the path [\"a\",\"b\"] does not fit the "
+            "state\n");
   EXPECT_EQ(read_file(state_file()), stored);
   EXPECT_EQ(save_changes(base, json::array()), std::unexpected(std::string(state_base_gone)));
 
@@ -291,24 +313,74 @@ TEST_F(StateChanges, ChangesOnAnotherBaseOrAfterAFailureAreRefusedAndTheFileKept
           R"(Invalid argument "base" for command "save_tessivar_state_changes": expected a whole number)")));
 }
 
+// A whole state saved by another caller is what the page's next changes would build on: they are
+// refused, and the page's whole state then lands.
+TEST_F(StateChanges, AWholeStateSavedMeanwhileIsNotUndoneByChanges) {
+  const auto first = save_changes(0, whole_value({{"a", 1}}));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(call("save_tessivar_state", {{"state", {{"a", 2}}}}));
+  EXPECT_EQ(
+      save_changes(first->get<std::uint64_t>(), json::array({json::array({"set", {"b"}, 1})})),
+      base_gone);
+  EXPECT_EQ(read_file(state_file()), pretty_json({{"a", 2}}));
+}
+
+// Each page load builds on its own load: once another page has loaded the state, the saves of the
+// one before are refused, whole ones included, and the new page's first save builds on its load.
+TEST_F(StateChanges, ASaveOfAPageLoadedAnewNeverLandsAfterTheNewLoad) {
+  const json change = json::array({json::array({"set", {"n"}, 2})});
+  const auto changes_of = [&](const char* page, std::uint64_t base, const json& list) {
+    return call("save_tessivar_state_changes", {{"base", base}, {"changes", list}}, page);
+  };
+  write_file(state_file(), pretty_json({{"version", 3}, {"n", 1}}));
+  ASSERT_TRUE(call("get_tessivar_state", json::object(), "old"));
+  const auto saved = changes_of("old", 0, change);
+  ASSERT_TRUE(saved);
+  ASSERT_TRUE(call("get_tessivar_state", json::object(), "new"));
+  const std::string loaded = read_file(state_file());
+
+  const ReplyValue replaced = std::unexpected(std::string(state_page_replaced));
+  EXPECT_EQ(changes_of("old", saved->get<std::uint64_t>(), change), replaced);
+  EXPECT_EQ(changes_of("old", 0, whole_value({{"version", 3}, {"n", 9}})), replaced);
+  EXPECT_EQ(call("save_tessivar_state", {{"state", {{"n", 9}}}}, "old"), replaced);
+  EXPECT_EQ(read_file(state_file()), loaded);
+  ASSERT_TRUE(changes_of("new", 0, json::array({json::array({"set", {"n"}, 3})})));
+  EXPECT_EQ(read_file(state_file()), pretty_json({{"version", 3}, {"n", 3}}));
+}
+
 TEST(StateChangeKinds, ChangesThatDoNotFitAreRefusedWithTheirReason) {
   const json base = {{"notes", {{{"bodyHtml", "a𝔄b"}}}}, {"n", 1}};
+  const json body = {"notes", 0, "bodyHtml"};
+  const std::uint32_t nothing = stretch_hash("");
   const struct {
     json change;
     const char* why;
   } cases[] = {
+      {{"text", body, 0, 0, "x", 3, nothing},
+       R"(the text at ["notes",0,"bodyHtml"] is not 3 units long)"},
+      {{"text", body, 0, 0, "x", 5, nothing},
+       R"(the text at ["notes",0,"bodyHtml"] is not 5 units long)"},
+      {{"text", body, 0, 1, "x", 4, stretch_hash("b")},
+       R"(the text replaced at ["notes",0,"bodyHtml"] is not the one the change holds)"},
+      {{"text", body, 0, 0, "x"},
+       R"(a text change is ["text", path, start, end, text, length, hash])"},
+      {{"array", {"notes"}, {0}, 2}, R"(the array at ["notes"] is not 2 elements long)"},
+      {{"array", {"notes"}, {0}}, R"(an array change is ["array", path, items, length])"},
+      {{"same", {"notes", 0, "id"}, "a"}, R"(no member at ["notes",0,"id"])"},
+      {{"same", {"n"}, 2}, R"(the value at ["n"] is not 2)"},
       {{"set", {"notes", 1, "x"}, 1}, R"(the path ["notes",1,"x"] does not fit the state)"},
       {{"set", {"n", "x"}, 1}, R"(the path ["n","x"] does not fit the state)"},
       {{"delete", {"missing"}}, R"(no member at ["missing"])"},
       {{"delete", {"notes", 0}}, R"(only an object member can be deleted, not ["notes",0])"},
-      {{"text", {"notes", 0, "bodyHtml"}, 2, 2, "x"},
+      {{"text", body, 2, 2, "x", 4, nothing},
        R"(the text change does not fit the text at ["notes",0,"bodyHtml"])"},
-      {{"text", {"notes", 0, "bodyHtml"}, 1, 5, "x"},
+      {{"text", body, 1, 5, "x", 5, nothing},
        R"(the text change does not fit the text at ["notes",0,"bodyHtml"])"},
-      {{"text", {"n"}, 0, 0, "x"}, R"(no text at ["n"])"},
-      {{"array", {"notes"}, {0, 0}},
+      {{"text", {"n"}, 0, 0, "x", 0, nothing}, R"(no text at ["n"])"},
+      {{"array", {"notes"}, {0, 0}, 1},
        "an array item is an element's index, once, or [value], not 0"},
-      {{"array", {"notes"}, {1}}, "an array item is an element's index, once, or [value], not 1"},
+      {{"array", {"notes"}, {1}, 1},
+       "an array item is an element's index, once, or [value], not 1"},
       {{"move", {"n"}}, "unknown change move"},
       {{"set"}, R"(a change is [kind, path, ...], not ["set"])"},
   };

@@ -4,12 +4,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "file_size_limit.hpp"
-#include "lib/temp_file.hpp"
 #include "temp_home.hpp"
 
 namespace tessivar::testing {
@@ -111,6 +108,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"not_utf8_after_a_nul", "get_tessivar_state", "tessivar_state.json",
                  std::string("{\"a\": \"\0\xff\"}", 11),
                  "File is not valid UTF-8: invalid byte sequence at offset 8"},
+        ReadCase{"nul_after_the_state", "get_tessivar_state", "tessivar_state.json",
+                 std::string("{\n  \"a\": 1\n}\0", 13),
+                 "syntax error while parsing value - unexpected text after the value; expected "
+                 "end of input at line 3, column 2"},
+        ReadCase{"nul_after_the_notes", "get_notes", "notes.json",
+                 std::string("{\"a\": \"b\"}\0{\"c\": \"d\"}", 21),
+                 "syntax error while parsing value - unexpected text after the value; expected "
+                 "end of input at line 1, column 11"},
+        ReadCase{"nul_after_the_celex", "get_saved_celex", "saved_celex.json",
+                 std::string("[\"a\"] \0", 7),
+                 "syntax error while parsing value - unexpected text after the value; expected "
+                 "end of input at line 1, column 7"},
         ReadCase{"number_overflow", "get_tessivar_state", "tessivar_state.json", "[1e400]",
                  "number overflow parsing '1e400' at line 1, column 6"},
         ReadCase{"celex_object", "get_saved_celex", "saved_celex.json", "{\"a\": \"b\"}",
@@ -180,31 +189,20 @@ TEST_F(StateFiles, ANewFileGetsDefaultPermissionsAndAnOldOneKeepsItsOwn) {
   ::umask(old_mask);
 }
 
-// The old content is linked aside through the rename and removed afterwards on a thread of its
-// own; another name of the old file keeps its content, and nothing else stays.
+// Another name of the old file keeps its content, and nothing else stays.
 TEST_F(StateFiles, ASaveLeavesNoSecondNameOfTheOldContent) {
   ASSERT_TRUE(call("save_notes", {{"notes", {{"a", "old"}}}}).has_value());
   const std::string old = read_file(store() / "notes.json");
   fs::create_hard_link(store() / "notes.json", store() / "kept.json");
-  const auto aside = link_under_temp_name(store() / "notes.json");
-  ASSERT_TRUE(aside) << aside.error();
-  EXPECT_TRUE(is_temp_file_name(aside->filename().string()));
-  fs::remove(*aside);
   for (int i = 0; i < 5; ++i)
     ASSERT_TRUE(call("save_notes", {{"notes", {{"a", std::to_string(i)}}}}).has_value());
   EXPECT_EQ(call("get_notes").value(), json({{"a", "4"}}));
   EXPECT_EQ(read_file(store() / "kept.json"), old);
-  const auto names = [&] {
-    std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(store()))
-      found.push_back(entry.path().filename().string());
-    std::sort(found.begin(), found.end());
-    return found;
-  };
-  const std::vector<std::string> expected = {"kept.json", "notes.json"};
-  for (int waited = 0; names() != expected && waited < 500; ++waited)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_EQ(names(), expected);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(store()))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"kept.json", "notes.json"}));
 }
 
 TEST_F(StateFiles, AFailedSaveLeavesTheOldFileWholeAndNoTemporaryFile) {

@@ -48,8 +48,10 @@ class TempHome : public ::testing::Test {
   fs::path uploads() const { return store() / "uploads"; }
   fs::path state_file() const { return store() / "tessivar_state.json"; }
 
-  ReplyValue call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
-    auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)));
+  // The command's answer, sent by the page load `page` (none when empty).
+  ReplyValue call(std::string_view name, nlohmann::json args = nlohmann::json::object(),
+                  std::string_view page = {}) {
+    auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)), page);
     EXPECT_TRUE(reply.has_value()) << name << " is not a command";
     return value_of(reply.value_or(std::unexpected("not a command")));
   }

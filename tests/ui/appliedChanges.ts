@@ -23,13 +23,19 @@ export function appliedChanges(value: Json, changes: StateChange[]): Json {
       continue;
     }
     const [parent, key] = parentOf(root, path);
+    const fits = (holds: boolean) => {
+      if (!holds) throw new Error(`${kind} at ${JSON.stringify(path)} does not fit`);
+    };
     if (kind === "set") parent[key] = change[2] as Json;
     else if (kind === "delete") delete parent[key];
+    else if (kind === "same") fits(JSON.stringify(parent[key]) === JSON.stringify(change[2]));
     else if (kind === "text") {
       const text = parent[key] as string;
+      fits(text.length === change[5]);
       parent[key] = text.slice(0, change[2]) + change[4] + text.slice(change[3]);
     } else {
       const old = parent[key] as Json[];
+      fits(old.length === change[3]);
       parent[key] = change[2].map((item) =>
         typeof item === "number" ? old[item] : (item[0] as Json),
       );

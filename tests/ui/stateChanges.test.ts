@@ -8,12 +8,20 @@ import { listedUploads } from "../../ui/documents/uploads";
 import { jsonParts } from "../../ui/workspace/jsonParts";
 import { readStoredWorkspace } from "../../ui/workspace/readStored";
 import type { Note, WorkspaceState } from "../../ui/workspace/record";
-import { stateChanges, type StateChange } from "../../ui/workspace/stateChanges";
+import { stateChanges, stretchHash, type StateChange } from "../../ui/workspace/stateChanges";
 import { createStateSender, stateBaseGone } from "../../ui/workspace/stateSender";
 import type { MadeText, TextSplice } from "../../ui/workspace/textSplices";
 import { appliedChanges } from "./appliedChanges";
 
 const alwaysDue = { due: () => true, pause: () => Promise.resolve() };
+
+// FNV-1a over UTF-16 units, written out for the tests.
+function hashOf(text: string, start: number, end: number): number {
+  let hash = 2166136261;
+  for (let at = start; at < end; ++at)
+    hash = Number((BigInt(hash ^ text.charCodeAt(at)) * 16777619n) & 0xffffffffn);
+  return hash;
+}
 
 async function textOf(value: unknown) {
   const parts: Uint8Array[] = [];
@@ -111,6 +119,17 @@ function shareUnchanged(base: unknown, next: unknown): unknown {
   }
   return next;
 }
+
+describe("the hash of a replaced stretch", () => {
+  it.each([
+    ["", 0, 0],
+    ["<p>𝔄 é</p>", 0, 10],
+    ["a\ud800b", 1, 2],
+    ["x".repeat(200_000) + "𝔅", 5, 200_002],
+  ])("of %#: FNV-1a over its UTF-16 units", async (text, start, end) => {
+    expect(await stretchHash(text, start, end, alwaysDue)).toBe(hashOf(text, start, end));
+  });
+});
 
 describe("the changes from one saved state to the next", () => {
   it.each(changeTable.cases)("$name", async ({ base, next, changes }) => {
@@ -244,7 +263,18 @@ describe("a long text made as another with a stretch replaced", () => {
       pacer: alwaysDue,
       madeAt: () => ({ before: before.splice, after: after.splice }),
     });
-    expect(changes).toEqual([["text", ["notes", 0, "bodyHtml"], at, at + 11, "<p>Fact</p>"]]);
+    expect(changes).toEqual([
+      ["same", ["notes", 0, "id"], "n"],
+      [
+        "text",
+        ["notes", 0, "bodyHtml"],
+        at,
+        at + 11,
+        "<p>Fact</p>",
+        before.text.length,
+        hashOf(before.text, at, at + 11),
+      ],
+    ]);
     const same = await stateChanges(state(after.text), state(after.text), {
       madeAt: () => ({ before: after.splice, after: after.splice }),
     });
@@ -385,21 +415,14 @@ describe("the state sender", () => {
     await send(workspace(fact.text), fact);
     await send(workspace(other), fact);
     const path = ["notes", 0, "bodyHtml"];
-    expect(sent[1].changes).toEqual([["text", path, at, at + 11, "<p>Fact</p>"]]);
-    expect(sent[2].changes).toEqual([["text", path, at + 7, at + 7, "!"]]);
-  });
-
-  it("sends one save at a time, each on the one before", async () => {
-    let release = () => {};
-    const { send, sent } = fakeStore([
-      () => new Promise((done) => (release = () => done(5))),
-      () => 6,
+    const same = ["same", ["notes", 0, "id"], "n"];
+    expect(sent[1].changes).toEqual([
+      same,
+      ["text", path, at, at + 11, "<p>Fact</p>", rule.text.length, hashOf(rule.text, at, at + 11)],
     ]);
-    const saves = [send({ a: 1 }), send({ a: 2 })];
-    await new Promise((done) => setTimeout(done, 10));
-    expect(sent).toHaveLength(1);
-    release();
-    await Promise.all(saves);
-    expect(sent.map((s) => s.base)).toEqual([0, 5]);
+    expect(sent[2].changes).toEqual([
+      same,
+      ["text", path, at + 7, at + 7, "!", fact.text.length, hashOf(fact.text, at + 7, at + 7)],
+    ]);
   });
 });

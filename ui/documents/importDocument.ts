@@ -3,6 +3,7 @@ import { loadDialogBindings } from "../shell/bindings";
 import { invokeCommand, isInsideShell } from "../shell/core";
 import { makeId, timeStamp } from "../workspace/ids";
 import type { Upload } from "../workspace/record";
+import { newestFirst } from "../workspace/uploadOrder";
 import type { WorkspaceChange } from "../workspace/useWorkspace";
 import { errorText } from "../common/errorText";
 import { showMessage } from "./showMessage";
@@ -13,7 +14,8 @@ export const importNeedsShellMessage = "Document import requires the desktop app
 const documentFilters = [{ name: "Documents", extensions: ["pdf", "docx", "doc"] }];
 
 /**
- * Asks for a document, has the shell copy it into the uploads folder and appends its record.
+ * Asks for a document, has the shell copy it into the uploads folder and adds its record, the
+ * uploads kept newest first.
  * Resolves with the new record, or nothing when the user cancelled or the import failed (the
  * failure is shown in a message box and nothing is recorded).
  */
@@ -39,7 +41,10 @@ export async function importDocument(
       path: storedPath,
       uploadedAt: timeStamp(),
     };
-    updateWorkspace((latest) => ({ ...latest, uploads: [...uploadsOf(latest.uploads), upload] }));
+    updateWorkspace((latest) => ({
+      ...latest,
+      uploads: newestFirst([...uploadsOf(latest.uploads), upload]),
+    }));
     return upload;
   } catch (error) {
     showMessage(errorText(error));

@@ -62,7 +62,6 @@ export function useDocuments({
   const resize = usePanelResize(initialSidePdfWidth, widthAtPointer);
 
   const uploads = workspace?.uploads;
-  // Orders the workspace's own array newest first, so the next save stores that order.
   const listed = useMemo(() => listedUploads(uploads), [uploads]);
   const selectedUpload = useMemo(
     () => uploadsOf(uploads).find((upload) => upload?.id === selectedUploadId),

@@ -7,6 +7,7 @@ import {
   workspaceVersion,
   type WorkspaceState,
 } from "./record";
+import { newestFirst } from "./uploadOrder";
 
 export interface StoredReading {
   workspace: WorkspaceState;
@@ -33,15 +34,13 @@ function reset(stored: unknown): StoredReading {
   return { workspace, saveAtOnce };
 }
 
-/** Other keys, array elements included, are taken as stored. */
+/** Other keys, array elements included, are taken as stored; the uploads newest first. */
 function repair(stored: StoredObject): WorkspaceState {
   const builtinLabels = stored.builtinLabels;
   const repaired: StoredObject = {
     ...stored,
     version: workspaceVersion,
-    // A copy: the uploads list orders it in place, and the stored value stays as it was answered,
-    // the base of the first save.
-    uploads: [...arrayOrEmpty(stored.uploads)],
+    uploads: newestFirst(arrayOrEmpty(stored.uploads)),
     customLabels: arrayOrEmpty(stored.customLabels),
     builtinLabels:
       Array.isArray(builtinLabels) && builtinLabels.length > 0

@@ -1,6 +1,11 @@
 // The debounced whole-workspace save, tried again until the newest record is on disk.
 import { saveFailureReason } from "./saveMessages";
 
+declare global {
+  /** Set by the tests and the window's test build: records handed to the saver are frozen. */
+  var __freezeSavedRecords: boolean | undefined;
+}
+
 const saveDelayMs = 450;
 const firstRetryMs = 1000;
 const longestRetryMs = 30_000;
@@ -8,6 +13,14 @@ const longestRetryMs = 30_000;
 /** The wait before the next attempt after `failures` failed ones in a row: 1 s, 2, 4, … 30 s. */
 export function retryDelayMs(failures: number): number {
   return Math.min(firstRetryMs * 2 ** Math.max(failures - 1, 0), longestRetryMs);
+}
+
+// Freezes the value and everything in it, so that a change made in place throws where it is made.
+// What is frozen already was frozen whole here.
+function deepFreeze(value: unknown): void {
+  if (typeof value !== "object" || value === null || Object.isFrozen(value)) return;
+  Object.freeze(value);
+  for (const member of Object.values(value)) deepFreeze(member);
 }
 
 export interface WorkspaceSaver<Saved> {
@@ -87,14 +100,19 @@ export function createWorkspaceSaver<Saved>(
     );
   }
 
+  function handOver(state: Saved) {
+    if (globalThis.__freezeSavedRecords) deepFreeze(state);
+    pending = state;
+  }
+
   return {
     schedule(state) {
-      pending = state;
+      handOver(state);
       stopTimers();
       quietTimer = setTimeout(sendDue, saveDelayMs);
     },
     saveNow(state) {
-      pending = state;
+      handOver(state);
       sendDue();
     },
     async flush() {

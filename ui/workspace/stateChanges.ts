@@ -1,7 +1,10 @@
 // What changed from one saved state to the next, as the shell applies it to the state it holds:
 // members and elements set or deleted, a long text's changed stretch, an array rebuilt from its
-// kept elements. Records are never changed in place, so an unchanged part is the same object and
-// costs nothing to compare; a long text whose making the caller names is never read whole.
+// kept elements. Each change that builds on the held state carries what it assumes of it (a
+// text's length and a hash of the stretch it replaces, an array's length, the id of a record
+// changed by its place), so that the shell refuses it where its copy differs. Records are never
+// changed in place, so an unchanged part is the same object and costs nothing to compare; a long
+// text whose making the caller names is never read whole.
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
 import { createPacer, type Pacer } from "../common/pacer";
@@ -12,8 +15,12 @@ export type StatePath = (string | number)[];
 export type StateChange =
   | ["set", StatePath, unknown]
   | ["delete", StatePath]
-  | ["text", StatePath, number, number, string]
-  | ["array", StatePath, (number | [unknown])[]];
+  /** Units [start, end) become the text; the base's length and stretchHash of the units replaced. */
+  | ["text", StatePath, number, number, string, number, number]
+  /** Rebuilt from the base's elements by place, or [value]; the base's length. */
+  | ["array", StatePath, (number | [unknown])[], number]
+  /** Changes nothing: the base holds the value there. */
+  | ["same", StatePath, unknown];
 
 /** How the long texts at one path of the base and of the next state were made, where known. */
 export interface MadeAt {
@@ -35,6 +42,21 @@ export interface ChangeOptions {
 }
 
 const compareChars = 1 << 16;
+
+/** FNV-1a (32 bits) over the UTF-16 units [start, end) of the text, each taken as one value. */
+export async function stretchHash(
+  text: string,
+  start: number,
+  end: number,
+  pacer: Pacer = createPacer(),
+): Promise<number> {
+  let hash = 0x811c9dc5;
+  for (let at = start; at < end; ++at) {
+    hash = Math.imul(hash ^ text.charCodeAt(at), 0x01000193);
+    if ((at & 0xffff) === 0xffff && pacer.due()) await pacer.pause();
+  }
+  return hash >>> 0;
+}
 
 export async function stateChanges(
   base: unknown,
@@ -85,8 +107,15 @@ export async function stateChanges(
     const element = (value: unknown) => (isWritten(value) ? value : null);
     if (before.length === after.length) {
       for (let at = 0; at < after.length; ++at) {
-        if (before[at] !== after[at])
-          await compare(element(before[at]), element(after[at]), [...path, at]);
+        if (before[at] === after[at]) continue;
+        // A record changed by its place is the one the page's base holds there.
+        const held = before[at];
+        const marked = changes.length;
+        if (isPlainObject(held) && typeof held.id === "string" && isPlainObject(after[at]))
+          changes.push(["same", [...path, at, "id"], held.id]);
+        await compare(element(held), element(after[at]), [...path, at]);
+        // A mark with no change after it says nothing.
+        if (changes.length === marked + 1 && changes[marked][0] === "same") changes.pop();
       }
       return;
     }
@@ -103,7 +132,7 @@ export async function stateChanges(
       ++kept;
       return at;
     });
-    changes.push(kept > 0 ? ["array", path, items] : ["set", path, after]);
+    changes.push(kept > 0 ? ["array", path, items, before.length] : ["set", path, after]);
   }
 
   // A text answered at load was not made, and reading it whole against one in one turn takes
@@ -129,7 +158,7 @@ export async function stateChanges(
     const known = await knownChange(before, path);
     if (known) {
       const [start, end, text] = known;
-      if (start !== end || text) changes.push(["text", path, start, end, text]);
+      if (start !== end || text) await pushText(path, before, start, end, text);
       return;
     }
     if (before === after) return;
@@ -140,13 +169,24 @@ export async function stateChanges(
       text.slice(text.length - end, text.length - at);
     let suffix = await sharedLength(before, after, longest - prefix, fromEnd);
     if (suffix > 0 && isLowSurrogate(unitAt(before, before.length - suffix))) --suffix;
-    changes.push([
-      "text",
+    await pushText(
       path,
+      before,
       prefix,
       before.length - suffix,
       after.slice(prefix, after.length - suffix),
-    ]);
+    );
+  }
+
+  async function pushText(
+    path: StatePath,
+    before: string,
+    start: number,
+    end: number,
+    middle: string,
+  ) {
+    const hash = await stretchHash(before, start, end, pacer);
+    changes.push(["text", path, start, end, middle, before.length, hash]);
   }
 
   // How many units the two texts share, up to `longest`, read by `stretch` in stretches that

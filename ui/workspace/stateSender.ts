@@ -1,14 +1,14 @@
 // Sends each saved state as what changed since the last state the shell holds: at first the state
 // it answered at load, then the last one it confirmed. When the shell holds no such state (it
-// could not keep the loaded one, or a save failed), the whole state goes. One save at a time, in
-// the order they were asked for, each building on the one before.
+// could not keep the loaded one, a save failed, or its copy differs from the page's), the whole
+// state goes. The saver sends one save at a time, each building on the one before.
 import { isRecord } from "../common/isRecord";
 import { jsonParts } from "./jsonParts";
 import type { Note } from "./record";
 import { stateChanges, type StateChange, type StatePath } from "./stateChanges";
 import type { MadeText, TextSplice } from "./textSplices";
 
-/** The shell's answer to changes whose base it no longer holds. */
+/** The shell's answer to changes whose base it no longer holds, or that do not fit it. */
 export const stateBaseGone = "the state these changes build on is no longer held";
 
 /** Sends the encoded arguments of one save; answers the generation the shell now holds. */
@@ -40,19 +40,19 @@ function bodyMadeAt({ state, body }: SavedState, path: StatePath): TextSplice | 
 }
 
 export interface StateSender {
+  /** Called only once the save before it has settled. */
   send(saved: SavedState): Promise<void>;
   /**
-   * Makes `answer`, the state the shell answered at load, the base of the next save. The page
-   * must never change `answer` or anything in it.
+   * Makes `answer`, the state the shell answered at load, the base of the next save; called
+   * before the first. The page must never change `answer` or anything in it.
    */
   loaded(answer: unknown): void;
 }
 
 export function createStateSender(sendChanges: SendChanges): StateSender {
   let held: { saved: SavedState; generation: number } | null = null;
-  let queue: Promise<unknown> = Promise.resolve();
 
-  async function sendOnce(saved: SavedState): Promise<void> {
+  async function send(saved: SavedState): Promise<void> {
     const base = held;
     const { state } = saved;
     // Until this save is confirmed, nothing is known to be held.
@@ -70,24 +70,16 @@ export function createStateSender(sendChanges: SendChanges): StateSender {
     try {
       generation = await sendChanges(jsonParts({ base: base?.generation ?? 0, changes }));
     } catch (error) {
-      if (base && error === stateBaseGone) return sendOnce(saved);
+      if (base && error === stateBaseGone) return send(saved);
       throw error;
     }
     held = { saved, generation: Number(generation) };
   }
 
-  function queued<T>(work: () => Promise<T>): Promise<T> {
-    const done = queue.then(work);
-    queue = done.catch(() => undefined);
-    return done;
-  }
-
   return {
-    send: (saved) => queued(() => sendOnce(saved)),
+    send,
     loaded(answer) {
-      void queued(async () => {
-        held = { saved: { state: answer }, generation: loadedGeneration };
-      });
+      held = { saved: { state: answer }, generation: loadedGeneration };
     },
   };
 }

@@ -42,6 +42,12 @@
     return new TextDecoder().decode(whole);
   }
 
+  // This page load's name, unique in this run: every call carries it ("X-Shell-Page"), and the
+  // names of its bodies start with it.
+  const run = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join(
+    "",
+  );
+
   // What an answer is, by its content type: JSON text, parsed here on the page's thread, or a
   // plain text.
   function valueOf(response, text) {
@@ -59,7 +65,7 @@
       method: "POST",
       cache: "no-store",
       redirect: "error",
-      headers: Object.assign({ "X-Shell-Token": token }, headers),
+      headers: Object.assign({ "X-Shell-Token": token, "X-Shell-Page": run }, headers),
       body: body,
     }).then((response) => {
       if (response.ok && asStream) {
@@ -82,9 +88,6 @@
   // body and the number of pieces before it.
   const piece = 256 * 1024;
   const piecesInFlight = 4;
-  const run = Array.from(crypto.getRandomValues(new Uint32Array(2)), (n) => n.toString(36)).join(
-    "",
-  );
   let bodies = 0;
 
   // `parts`: the body's bytes in order, as an iterable or async iterable of byte arrays.

@@ -1,6 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { isPdfUpload, listedUploads, selectionFor } from "../../../ui/documents/uploads";
 import type { Upload } from "../../../ui/workspace/record";
+import { newestFirst } from "../../../ui/workspace/uploadOrder";
 
 const upload = (id: string, uploadedAt?: string, name = `${id}.pdf`): Upload =>
   ({ id, name, path: `/uploads/${name}`, uploadedAt }) as Upload;
@@ -22,14 +23,14 @@ describe("isPdfUpload", () => {
 });
 
 describe("listedUploads", () => {
-  test("lists the newest alone and orders the stored array itself newest first", () => {
-    const stored = [
+  test("lists the newest alone and leaves the stored array as it is", () => {
+    const stored = Object.freeze([
       upload("a", "2025-03-01T10:00:00.000Z"),
       upload("b", "2025-03-04T09:15:02.417Z"),
       upload("c", "2025-03-02T10:00:00.000Z"),
-    ];
+    ]);
     expect(listedUploads(stored).map((u) => u.id)).toEqual(["b"]);
-    expect(stored.map((u) => u.id)).toEqual(["b", "c", "a"]);
+    expect(stored.map((u) => u.id)).toEqual(["a", "b", "c"]);
   });
 
   test("equal times keep their stored order; a missing time counts as the oldest", () => {
@@ -39,8 +40,13 @@ describe("listedUploads", () => {
       upload("second", "2025-03-04T09:00:00.000Z"),
       upload("epoch", "1970-01-01T00:00:00.000Z"),
     ];
+    expect(newestFirst(stored).map((u) => u.id)).toEqual(["first", "second", "undated", "epoch"]);
     expect(listedUploads(stored).map((u) => u.id)).toEqual(["first"]);
-    expect(stored.map((u) => u.id)).toEqual(["first", "second", "undated", "epoch"]);
+  });
+
+  test("an array newest first already is kept as the same array", () => {
+    const stored = [upload("new", "2025-03-04T09:00:00.000Z"), upload("old")];
+    expect(newestFirst(stored)).toBe(stored);
   });
 
   test.each([[undefined], [null], [{ 0: upload("a") }], ["uploads"], [[]]])(

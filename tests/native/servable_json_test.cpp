@@ -7,8 +7,8 @@
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
 #include "lib/pretty_json.hpp"
-#include "lib/quick_servable_json.hpp"
 #include "lib/servable_json.hpp"
+#include "sax_events.hpp"
 #include "stored_state_cases.hpp"
 #include "temp_home.hpp"
 
@@ -17,6 +17,17 @@ namespace {
 
 using json = nlohmann::json;
 using namespace std::string_literals;
+
+// The outline of a value: every array and object inside the top level left empty.
+json outline_of(const json& value) {
+  if (!value.is_structured()) return value;
+  json outline = value;
+  for (auto& member : outline) {
+    if (member.is_array()) member = json::array();
+    if (member.is_object()) member = json::object();
+  }
+  return outline;
+}
 
 // An outline as written, with the kind of the top level and of each member (unsigned and signed
 // integers compare equal as values).
@@ -30,14 +41,18 @@ std::string described(const std::optional<json>& outline) {
   return outline->dump() + " kinds " + kinds;
 }
 
-void expect_same_as_nlohmann_check(const std::string& text, bool sure) {
-  const std::string expected = described(servable_json_outline(text));
-  EXPECT_EQ(described(quick_servable_json_outline(text)), expected);
-  const auto quick = sure_servable_json_outline(text);
-  EXPECT_EQ(quick.has_value(), sure);
-  if (quick) {
-    EXPECT_EQ(described(quick), expected);
-  }
+// Where the check is sure, the text without its blanks reads, in any reader that keeps members in
+// their order, as the value read_json gives written again, and the outline is that value's.
+void expect_servable(const std::string& text, bool sure) {
+  const auto outline = servable_json_outline(text);
+  EXPECT_EQ(outline.has_value(), sure);
+  if (!outline) return;
+  const auto value = read_json(text, JsonShape::any);
+  ASSERT_TRUE(value) << value.error();
+  EXPECT_EQ(described(outline), described(outline_of(*value)));
+  std::string minified(text.size(), '\0');
+  minified.resize(write_without_json_blanks(text, minified.data()));
+  EXPECT_EQ(sax_events(minified), sax_events(value->dump()));
 }
 
 std::string nested(std::size_t depth, const std::string& open, const std::string& close) {
@@ -47,8 +62,8 @@ std::string nested(std::size_t depth, const std::string& open, const std::string
   return text;
 }
 
-TEST(QuickServableJson, AgreesWithTheNlohmannCheck) {
-  // `sure`: the quick reading answers alone; elsewhere the nlohmann check answers.
+TEST(ServableJson, IsSureOnlyWhereTheTextReadsAsItsValueWrittenAgain) {
+  // `sure`: the text travels as it stands; elsewhere it is read and written again.
   const struct {
     std::string text;
     bool sure;
@@ -138,6 +153,8 @@ TEST(QuickServableJson, AgreesWithTheNlohmannCheck) {
       {"[\"a\x7f\"]", true},
       {"[\"a\0b\"]"s, false},
       {"[1]\0"s, false},
+      {"{\"a\":1}\0junk"s, false},
+      {"[1] \0 "s, false},
       // Byte order mark.
       {"\xEF\xBB\xBF{\"a\":1}", true},
       {"\xEF\xBB\xBF  []", true},
@@ -165,32 +182,30 @@ TEST(QuickServableJson, AgreesWithTheNlohmannCheck) {
   };
   for (const auto& [text, sure] : cases) {
     SCOPED_TRACE(text.substr(0, 80));
-    expect_same_as_nlohmann_check(text, sure);
+    expect_servable(text, sure);
   }
 }
 
-TEST(QuickServableJson, AgreesOnObjectsNestedToTheLimit) {
+TEST(ServableJson, ObjectsNestedToTheLimit) {
   std::string deepest;
   for (std::size_t i = 0; i < max_json_depth; ++i) deepest += "{\"a\":";
   deepest += "1";
   for (std::size_t i = 0; i < max_json_depth; ++i) deepest += "}";
-  expect_same_as_nlohmann_check(deepest, true);
-  expect_same_as_nlohmann_check("[" + deepest + "]", false);
+  expect_servable(deepest, true);
+  expect_servable("[" + deepest + "]", false);
 }
 
-TEST(QuickServableJson, AgreesOnTheStoredStates) {
+TEST(ServableJson, EveryStoredStateAsTheStoreWritesItIsSure) {
   for (const auto& [name, stored, load] : stored_state_cases()) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(described(quick_servable_json_outline(stored)),
-              described(servable_json_outline(stored)));
     const auto value = read_json(stored, JsonShape::any);
-    if (value) expect_same_as_nlohmann_check(pretty_json(*value), true);
+    if (value) expect_servable(pretty_json(*value), true);
   }
 }
 
-class QuickServableJsonFile : public TempHome {};
+class ServableJsonFile : public TempHome {};
 
-TEST_F(QuickServableJsonFile, ReadsALargeStoredStateInPlace) {
+TEST_F(ServableJsonFile, ReadsALargeStoredStateInPlace) {
   json notes = json::array();
   for (int i = 0; i < 200; ++i) {
     std::string body;
@@ -208,11 +223,11 @@ TEST_F(QuickServableJsonFile, ReadsALargeStoredStateInPlace) {
   const fs::path path = store() / "state.json";
   write_file(path, pretty_json(state));
 
-  const auto text = read_whole_file(path, quick_json_padding);
+  const auto text = read_whole_file(path, servable_json_padding);
   ASSERT_TRUE(text);
-  EXPECT_GE(text->capacity() - text->size(), quick_json_padding);
+  EXPECT_GE(text->capacity() - text->size(), servable_json_padding);
   EXPECT_GT(text->size(), std::size_t{10} << 20);
-  expect_same_as_nlohmann_check(*text, true);
+  expect_servable(*text, true);
 }
 
 }  // namespace
