@@ -203,7 +203,7 @@ describe("the state file after every save", () => {
         // A failed save is tried again, as the saver does, until it lands.
         for (;;) {
           try {
-            await sender.send(workspace);
+            await sender.send({ state: workspace });
             break;
           } catch {
             failure = "none";
