@@ -161,6 +161,7 @@ const EditorArea = memo(function EditorArea({
       onBlur={editor.saveNoteBody}
       onKeyDown={notes.onEditorKeyDown}
       onPaste={notes.onEditorPaste}
+      onMouseDown={notes.onEditorMouseDown}
       onClick={(event) =>
         routeEditorClick(event, editor.editorRef.current, {
           selectImage: images.selectImage,
