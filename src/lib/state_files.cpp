@@ -20,12 +20,13 @@
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
 #include "lib/store_dir.hpp"
-#include "shell/wire.hpp"
+#include "shell/command.hpp"
 
 namespace tessivar {
 namespace {
 
 using json = nlohmann::json;
+using JsonResult = std::expected<json, std::string>;
 
 constexpr const char* notes_file_name = "notes.json";
 constexpr const char* celex_file_name = "saved_celex.json";
@@ -37,7 +38,7 @@ std::expected<std::filesystem::path, std::string> store_file(const char* name) {
 }
 
 // A stored file's text as a value: UTF-8 JSON of the shape.
-shell::Reply read_stored_json(std::string_view text, JsonShape shape) {
+JsonResult read_stored_json(std::string_view text, JsonShape shape) {
   if (const auto valid = common::valid_utf8_prefix(text); valid != text.size()) {
     return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
                            std::to_string(valid));
@@ -119,12 +120,12 @@ HeldState& held_state() {
   return held;
 }
 
-std::optional<json> held_form(shell::Reply stored) {
+std::optional<json> held_form(JsonResult stored) {
   if (!stored || !page_writes_alike(*stored)) return std::nullopt;
   return std::move(*stored);
 }
 
-void hold_loaded_state(shell::Reply stored) {
+void hold_loaded_state(JsonResult stored) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
   held.forget();
@@ -154,14 +155,14 @@ shell::Reply read_tessivar_state() {
   const auto path = store_file(state_file_name);
   if (!path) return std::unexpected(path.error());
   if (!can_examine(*path)) {
-    const shell::Reply absent = json::object();
+    const JsonResult absent = json::object();
     note_state_load(*path, true);
     hold_loaded_state(absent);
     return absent;
   }
   auto text = read_whole_file(*path, quick_json_padding);
   if (!text) {
-    const shell::Reply failed = std::unexpected(text.error());
+    const JsonResult failed = std::unexpected(text.error());
     note_state_load(*path, false);
     hold_loaded_state(failed);
     return failed;
@@ -170,8 +171,11 @@ shell::Reply read_tessivar_state() {
   // reads as it would read the value written again. That answer is made on a thread of its own
   // while the text is checked (the check reads the UTF-8 too); it waits for it in any case.
   auto answer = std::async(std::launch::async, [&stored = std::as_const(*text)] {
-    return shell::json_text_answer(
-        stored.size(), [&](char* out) { return write_without_json_blanks(stored, out); });
+    std::string answer;
+    answer.resize_and_overwrite(stored.size(), [&](char* out, std::size_t) {
+      return write_without_json_blanks(stored, out);
+    });
+    return shell::JsonText{std::move(answer)};
   });
   if (const auto outline = quick_servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));

@@ -25,7 +25,7 @@ class StateChanges : public TempHome {
     return read_file(state_file());
   }
 
-  shell::Reply save_changes(std::uint64_t base, const json& changes) {
+  ReplyValue save_changes(std::uint64_t base, const json& changes) {
     return call("save_tessivar_state_changes", {{"base", base}, {"changes", changes}});
   }
 
@@ -36,7 +36,7 @@ class StateChanges : public TempHome {
   }
 };
 
-const shell::Reply base_gone = std::unexpected(std::string(state_base_gone));
+const ReplyValue base_gone = std::unexpected(std::string(state_base_gone));
 
 json case_table(const char* name) {
   return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases" / name))["cases"];
