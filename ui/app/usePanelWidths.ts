@@ -5,7 +5,7 @@
 import type { MouseEvent as ReactMouseEvent } from "react";
 import { usePanelResize } from "../common/usePanelResize";
 import { useStableRecord } from "../common/useStableRecord";
-import { useWindowWidth } from "../common/useWindowWidth";
+import { useWindowWidth } from "./useWindowWidth";
 import {
   initialSidePdfWidth,
   minSidePdfWidth,
