@@ -1,6 +1,7 @@
-// Test helper: owns the desktop clipboard with a text and/or a PNG image until another owner takes
-// it or the process is ended, so real-window tests can paste through the window's own paste.
-//   clipboard-owner [--text TEXT] [--text-target TARGET] [--png FILE]
+// Test helper: owns the desktop clipboard (or, with --primary, the primary selection) with a text
+// and/or a PNG image until another owner takes it or the process is ended, so real-window tests
+// can paste through the window's own paste.
+//   clipboard-owner [--primary] [--text TEXT] [--text-target TARGET] [--png FILE]
 // The text is offered under GTK's text targets, or with --text-target under that one target
 // alone, as plain X programs offer it (UTF8_STRING, STRING, TEXT).
 // Prints "ready" once it owns the clipboard.
@@ -35,15 +36,23 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   Content content;
   const char* only_text_target = nullptr;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--text") == 0) {
-      content.text = argv[i + 1];
+  GdkAtom selection = GDK_SELECTION_CLIPBOARD;
+  for (int i = 1; i < argc; ++i) {
+    const char* option = argv[i];
+    if (std::strcmp(option, "--primary") == 0) {
+      selection = GDK_SELECTION_PRIMARY;
+      continue;
+    }
+    if (i + 1 == argc) break;
+    const char* value = argv[++i];
+    if (std::strcmp(option, "--text") == 0) {
+      content.text = value;
       content.has_text = true;
-    } else if (std::strcmp(argv[i], "--text-target") == 0) {
-      only_text_target = argv[i + 1];
-    } else if (std::strcmp(argv[i], "--png") == 0) {
+    } else if (std::strcmp(option, "--text-target") == 0) {
+      only_text_target = value;
+    } else if (std::strcmp(option, "--png") == 0) {
       GError* error = nullptr;
-      content.image = gdk_pixbuf_new_from_file(argv[i + 1], &error);
+      content.image = gdk_pixbuf_new_from_file(value, &error);
       if (!content.image) {
         std::fprintf(stderr, "clipboard-owner: %s\n", error->message);
         g_error_free(error);
@@ -59,7 +68,7 @@ int main(int argc, char** argv) {
   if (content.image) gtk_target_list_add_image_targets(list, image_target, TRUE);
   gint count = 0;
   GtkTargetEntry* entries = gtk_target_table_new_from_list(list, &count);
-  GtkClipboard* clipboard = gtk_clipboard_get(GDK_SELECTION_CLIPBOARD);
+  GtkClipboard* clipboard = gtk_clipboard_get(selection);
   if (!gtk_clipboard_set_with_data(clipboard, entries, count, answer, lost, &content)) return 1;
   std::puts("ready");
   gtk_main();

@@ -289,8 +289,9 @@ describe("a list of 10,000 notes in the real window", () => {
     const scrollTop = () => app.run("return document.querySelector(arguments[0]).scrollTop", list);
     const scrolls = {
       async "scroll bar drag"() {
-        // Over the list, so that the scroll bar shows, then its thumb down the whole track.
-        const [x, y] = [Math.round(left + box.left + box.width - 4), Math.round(top + box.top + 6)];
+        // Over the list, then its thumb down the whole track: the scroll bar is the 6 px strip
+        // beside the entries.
+        const [x, y] = [Math.round(left + box.left + box.width + 3), Math.round(top + box.top + 6)];
         xdotool("mousemove", x - 40, y + 40);
         await sleep(100);
         xdotool("mousemove", x, y);

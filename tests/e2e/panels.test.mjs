@@ -422,14 +422,17 @@ describe("the PDF panel beside a squeezed note", () => {
   });
 
   test("its handle takes a press at the editor's height, and its Hide button a click", async () => {
+    // Narrow enough that the two panels at their narrowest leave the note less than its padding.
+    await resizeWindow(app, 800);
     const before = await boxes(app);
     assert.ok(before.editor.right > before.pdfHandle.left, "the editor reaches under the handle");
     const y = (before.editor.top + Math.min(before.editor.bottom, 900)) / 2;
     const x = before.pdfHandle.left + 40;
     await dragInWindow(app, before.pdfHandle, x, y);
     const dragged = await boxes(app);
-    const available = 1000 - (before.research.right - before.research.left) - 2;
-    const upper = Math.max(340, Math.min(860, available - 280));
+    const research = before.research.right - before.research.left;
+    const available = 800 - research - 2;
+    const upper = Math.max(280, Math.min(860, 800 - research - 282));
     assert.equal(
       dragged.pdf.right - dragged.pdf.left,
       Math.max(280, Math.min(upper, Math.round(available - x))),

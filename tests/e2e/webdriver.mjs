@@ -313,11 +313,13 @@ export async function startOnStartPage(options) {
 }
 
 /**
- * Holds the desktop clipboard with a text and/or a PNG file until `release()`, for pastes through
- * the window's own paste command. `textTarget` offers the text under that X target alone.
+ * Holds the desktop clipboard (or, with `primary`, the primary selection) with a text and/or a PNG
+ * file until `release()`, for pastes through the window's own paste command. `textTarget` offers
+ * the text under that X target alone.
  */
-export async function ownClipboard({ text, textTarget, png }) {
+export async function ownClipboard({ text, textTarget, png, primary = false }) {
   const args = [
+    ...(primary ? ["--primary"] : []),
     ...(text === undefined ? [] : ["--text", text]),
     ...(textTarget ? ["--text-target", textTarget] : []),
     ...(png ? ["--png", png] : []),
@@ -331,7 +333,7 @@ export async function ownClipboard({ text, textTarget, png }) {
   owner.removeAllListeners("exit");
   return {
     release: async () => {
-      if (owner.exitCode !== null) return;
+      if (owner.exitCode !== null || owner.signalCode !== null) return;
       const exited = new Promise((done) => owner.once("exit", done));
       owner.kill();
       await exited;

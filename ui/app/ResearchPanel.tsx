@@ -1,10 +1,13 @@
 import { PanelRightClose } from "lucide-react";
-import type { ReactNode } from "react";
+import type { MouseEvent as ReactMouseEvent, ReactNode } from "react";
 import { mergeClasses } from "../common/mergeClasses";
 import type { ResearchPanelView } from "./useResearchPanel";
 
 interface ResearchPanelProps {
   panel: ResearchPanelView;
+  width: number;
+  resizing: boolean;
+  onResizeStart(event: ReactMouseEvent): void;
   children?: ReactNode;
 }
 
@@ -12,22 +15,28 @@ interface ResearchPanelProps {
  * The resize handle and the panel; its header is a window drag region except for the hide button.
  * Positioned like the centre column before it, so that column's overflow never covers the handle.
  */
-export function ResearchPanel({ panel, children }: ResearchPanelProps) {
+export function ResearchPanel({
+  panel,
+  width,
+  resizing,
+  onResizeStart,
+  children,
+}: ResearchPanelProps) {
   return (
     <div className="flex shrink-0 relative">
       <div
         aria-hidden="true"
-        onMouseDown={panel.startResearchPanelResize}
+        onMouseDown={onResizeStart}
         className={mergeClasses(
           "w-1 cursor-col-resize",
-          !panel.researchPanelResizing && "bg-transparent",
+          !resizing && "bg-transparent",
           "transition-colors hover:bg-[rgba(74,122,245,0.2)]",
-          panel.researchPanelResizing && "bg-[rgba(74,122,245,0.35)]",
+          resizing && "bg-[rgba(74,122,245,0.35)]",
         )}
       />
       <aside
         className="tessivar-right-panel flex shrink-0 flex-col bg-[var(--tv-panel)]"
-        style={{ width: panel.researchPanelWidth }}
+        style={{ width }}
       >
         <div
           data-shell-drag-region="true"

@@ -29,6 +29,7 @@ import { LoadingScreen } from "./LoadingScreen";
 import { ResearchPanel } from "./ResearchPanel";
 import { SaveNotice } from "./SaveNotice";
 import { ThemeStyle, WebFontLink } from "./Theme";
+import { usePanelWidths } from "./usePanelWidths";
 import { useResearchPanel } from "./useResearchPanel";
 import { useWorkspace } from "../workspace/useWorkspace";
 
@@ -36,7 +37,6 @@ import { useWorkspace } from "../workspace/useWorkspace";
 export function TessivarApp() {
   const workspaceView = useWorkspace();
   const researchPanel = useResearchPanel();
-  const research = useResearch(researchPanel.researchPanelWidth, researchPanel.researchPanelOpen);
   const popover = usePopover();
   const notes = useNotes(workspaceView, popover);
   const exportWord = useWordExport(
@@ -48,10 +48,9 @@ export function TessivarApp() {
   const documents = useDocuments({
     workspace: workspaceView.workspace,
     updateWorkspace: workspaceView.updateWorkspace,
-    researchPanelOpen: researchPanel.researchPanelOpen,
-    researchPanelWidth: researchPanel.researchPanelWidth,
-    windowWidth: researchPanel.windowWidth,
   });
+  const widths = usePanelWidths(researchPanel.researchPanelOpen, documents.sidePdfShown);
+  const research = useResearch(widths.researchPanelWidth, researchPanel.researchPanelOpen);
 
   // The slots' elements are made again only when what they draw from changes, so that a
   // keystroke, which changes none of it, does not draw them again.
@@ -70,14 +69,27 @@ export function TessivarApp() {
     ),
     [selectionIsPdf, sidePdfShown, showSidePdf, hideSidePdf],
   );
+  const { researchPanelWidth, researchPanelResizing, startResearchPanelResize } = widths;
   const researchColumn = useMemo(
     () =>
       researchPanel.researchPanelOpen && (
-        <ResearchPanel panel={researchPanel}>
+        <ResearchPanel
+          panel={researchPanel}
+          width={researchPanelWidth}
+          resizing={researchPanelResizing}
+          onResizeStart={startResearchPanelResize}
+        >
           <ResearchContent research={research.research} graph={research.graph} />
         </ResearchPanel>
       ),
-    [researchPanel, research.research, research.graph],
+    [
+      researchPanel,
+      researchPanelWidth,
+      researchPanelResizing,
+      startResearchPanelResize,
+      research.research,
+      research.graph,
+    ],
   );
   const floatingLayers = useMemo(
     () => (
@@ -101,6 +113,7 @@ export function TessivarApp() {
   );
 
   if (workspaceView.workspace === null) return <LoadingScreen />;
+  const saveNotice = <SaveNotice failure={workspaceView.saveFailure} />;
 
   return (
     <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
@@ -120,7 +133,6 @@ export function TessivarApp() {
         />
       </LeftSidebar>
       <CentreColumn>
-        <SaveNotice failure={workspaceView.saveFailure} />
         {currentNote ? (
           <NoteSection
             note={currentNote}
@@ -132,11 +144,19 @@ export function TessivarApp() {
             sidePdfButton={sidePdfButton}
             onLabelSpanClick={labels.onLabelSpanClick}
             labelName={labels.labelName}
+            notice={saveNotice}
           />
         ) : (
-          <NoNoteOpen onCreate={notes.createNote} />
+          <NoNoteOpen onCreate={notes.createNote} notice={saveNotice} />
         )}
-        {documents.sidePdfShown && <SidePdfPanel {...documents} />}
+        {documents.sidePdfShown && (
+          <SidePdfPanel
+            {...documents}
+            sidePdfWidth={widths.sidePdfWidth}
+            sidePdfResizing={widths.sidePdfResizing}
+            startSidePdfResize={widths.startSidePdfResize}
+          />
+        )}
       </CentreColumn>
       {researchColumn}
       {floatingLayers}

@@ -1,6 +1,7 @@
 // The width a resize handle sets: a press on the handle starts a drag in which every mouse move
 // in the window gives the width for the pointer's position, until a button is released anywhere.
 import { useCallback, useEffect, useState, type MouseEvent as ReactMouseEvent } from "react";
+import { useLatest } from "./useLatest";
 
 export interface PanelResize {
   width: number;
@@ -8,13 +9,14 @@ export interface PanelResize {
   startResize(event: ReactMouseEvent): void;
 }
 
-/** `widthAt` maps the pointer's horizontal position to a width; the listeners follow it. */
+/** `widthAt` maps the pointer's horizontal position to a width; each move uses the latest one. */
 export function usePanelResize(
   initialWidth: number,
   widthAt: (pointerX: number) => number,
 ): PanelResize {
   const [width, setWidth] = useState(initialWidth);
   const [resizing, setResizing] = useState(false);
+  const latestWidthAt = useLatest(widthAt);
 
   const startResize = useCallback((event: ReactMouseEvent) => {
     event.preventDefault();
@@ -23,7 +25,7 @@ export function usePanelResize(
 
   useEffect(() => {
     if (!resizing) return;
-    const onMouseMove = (event: MouseEvent) => setWidth(widthAt(event.clientX));
+    const onMouseMove = (event: MouseEvent) => setWidth(latestWidthAt.current(event.clientX));
     const onMouseUp = () => setResizing(false);
     window.addEventListener("mousemove", onMouseMove);
     window.addEventListener("mouseup", onMouseUp);
@@ -31,7 +33,7 @@ export function usePanelResize(
       window.removeEventListener("mousemove", onMouseMove);
       window.removeEventListener("mouseup", onMouseUp);
     };
-  }, [resizing, widthAt]);
+  }, [resizing, latestWidthAt]);
 
   return { width, resizing, startResize };
 }

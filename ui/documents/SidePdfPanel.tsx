@@ -1,4 +1,10 @@
-import { useEffect, useRef, useState, type ComponentType } from "react";
+import {
+  useEffect,
+  useRef,
+  useState,
+  type ComponentType,
+  type MouseEvent as ReactMouseEvent,
+} from "react";
 import { isInsideShell } from "../shell/core";
 import { mergeClasses } from "../common/mergeClasses";
 import { errorText } from "../common/errorText";
@@ -15,11 +21,13 @@ type SidePdfPanelProps = Pick<
   | "pdfPageCount"
   | "setPdfError"
   | "setPdfPageCount"
-  | "sidePdfWidth"
-  | "sidePdfResizing"
-  | "startSidePdfResize"
   | "hideSidePdf"
->;
+> & {
+  /** The width the window and the research panel leave it. */
+  sidePdfWidth: number;
+  sidePdfResizing: boolean;
+  startSidePdfResize(event: ReactMouseEvent): void;
+};
 
 const renderingMessage = <p className="p-4 text-[11px] text-[#6b6b6b]">Rendering PDF…</p>;
 

@@ -1,12 +1,5 @@
 // Documents: the upload list, the selection, the import and the side PDF panel's state.
-import {
-  useCallback,
-  useLayoutEffect,
-  useMemo,
-  useState,
-  type MouseEvent as ReactMouseEvent,
-} from "react";
-import { usePanelResize } from "../common/usePanelResize";
+import { useCallback, useLayoutEffect, useMemo, useState } from "react";
 import { isInsideShell } from "../shell/core";
 import { openWithDefaultApp } from "../shell/opener";
 import type { Upload, WorkspaceState } from "../workspace/record";
@@ -14,17 +7,12 @@ import type { WorkspaceChange } from "../workspace/useWorkspace";
 import { errorText } from "../common/errorText";
 import { importDocument } from "./importDocument";
 import { showMessage } from "./showMessage";
-import { initialSidePdfWidth, sidePdfWidthAt, sidePdfWidthWithin } from "./sidePdfGeometry";
 import { useStoredPdf, type StoredPdf } from "./useStoredPdf";
 import { isPdfUpload, listedUploads, selectionFor, uploadsOf } from "./uploads";
 
 export interface DocumentsInput {
   workspace: WorkspaceState | null;
   updateWorkspace(change: WorkspaceChange): void;
-  researchPanelOpen: boolean;
-  researchPanelWidth: number;
-  /** The window's inner width, which the panel's bound follows. */
-  windowWidth: number;
 }
 
 export interface DocumentsView extends StoredPdf {
@@ -35,31 +23,15 @@ export interface DocumentsView extends StoredPdf {
   selectionIsPdf: boolean;
   /** The side PDF panel is shown: asked for, and the selection is a PDF. */
   sidePdfShown: boolean;
-  /** The dragged width, kept inside the bound that the window and the research panel leave. */
-  sidePdfWidth: number;
-  sidePdfResizing: boolean;
   importDocument(): void;
   openUpload(upload: Upload): void;
   showSidePdf(): void;
   hideSidePdf(): void;
-  startSidePdfResize(event: ReactMouseEvent): void;
 }
 
-export function useDocuments({
-  workspace,
-  updateWorkspace,
-  researchPanelOpen,
-  researchPanelWidth,
-  windowWidth,
-}: DocumentsInput): DocumentsView {
+export function useDocuments({ workspace, updateWorkspace }: DocumentsInput): DocumentsView {
   const [selectedUploadId, setSelectedUploadId] = useState<string | null>(null);
   const [sidePdfOpen, setSidePdfOpen] = useState(false);
-  const researchWidth = researchPanelOpen ? researchPanelWidth : null;
-  const widthAtPointer = useCallback(
-    (pointerX: number) => sidePdfWidthAt(window.innerWidth, pointerX, researchWidth),
-    [researchWidth],
-  );
-  const resize = usePanelResize(initialSidePdfWidth, widthAtPointer);
 
   const uploads = workspace?.uploads;
   const listed = useMemo(() => listedUploads(uploads), [uploads]);
@@ -106,12 +78,9 @@ export function useDocuments({
     selectedUpload,
     selectionIsPdf,
     sidePdfShown: sidePdfOpen && selectionIsPdf,
-    sidePdfWidth: sidePdfWidthWithin(windowWidth, researchWidth, resize.width),
-    sidePdfResizing: resize.resizing,
     importDocument: runImport,
     openUpload,
     showSidePdf,
     hideSidePdf,
-    startSidePdfResize: resize.startResize,
   };
 }

@@ -1,7 +1,13 @@
-/** The centre column while there is no note; clipped, as its centred content spills both ways. */
-export function NoNoteOpen({ onCreate }: { onCreate(): void }) {
+import type { ReactNode } from "react";
+
+/**
+ * The centre column while there is no note, with `notice` above its text; clipped, as its centred
+ * content spills both ways.
+ */
+export function NoNoteOpen({ onCreate, notice }: { onCreate(): void; notice?: ReactNode }) {
   return (
     <section className="flex min-h-0 min-w-0 flex-1 flex-col items-center justify-center bg-white px-7 pb-10 pt-12 overflow-clip">
+      {notice}
       <p className="mb-3 max-w-sm text-center text-[14px] leading-relaxed text-[#444]">
         No note open. Create one to start writing, or use the research panel to look up cases.
       </p>

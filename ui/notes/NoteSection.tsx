@@ -32,6 +32,8 @@ export interface NoteSectionProps {
   onCaseChip?(reference: string): void;
   /** The name of the label a span carries, for its tooltip. */
   labelName?(span: HTMLElement): string | null | undefined;
+  /** Shown above the note header, in room of its own. */
+  notice?: ReactNode;
 }
 
 const keepEditorFocus = (event: ReactMouseEvent) => event.preventDefault();
@@ -161,6 +163,7 @@ const EditorArea = memo(function EditorArea({
       onBlur={editor.saveNoteBody}
       onKeyDown={notes.onEditorKeyDown}
       onPaste={notes.onEditorPaste}
+      onMouseDown={notes.onEditorMouseDown}
       onClick={(event) =>
         routeEditorClick(event, editor.editorRef.current, {
           selectImage: images.selectImage,
@@ -185,6 +188,7 @@ export function NoteSection(props: NoteSectionProps) {
 
   return (
     <section className="flex min-h-0 min-w-0 flex-1 flex-col" style={columnHeight}>
+      {props.notice}
       <div className="tessivar-editor-header px-7 pt-5">
         <input
           className="mb-1 w-full border-none bg-transparent text-[22px] font-semibold leading-tight text-[#1a1a1a] outline-none placeholder:text-[#9a9a9a]"

@@ -170,7 +170,7 @@ export function NotesSection({
         onScroll={rows.onScroll}
         onMouseUp={openPressed}
         onBlur={focusLeft}
-        className="max-h-[35vh] space-y-0.5 overflow-y-auto"
+        className="max-h-[35vh] space-y-0.5 overflow-y-auto notes-list"
       >
         {items}
       </div>

@@ -113,6 +113,9 @@ export function useNoteEditor({
         : emptyBody;
     loadBody(body, element, html);
     element.dataset.noteId = currentNote.id;
+    // A note picked from the list leaves the focus there, yet the web view types into a selection
+    // left in the editor, which the new body has put before its first paragraph.
+    if (document.activeElement !== element) selectionInside(element)?.selection.removeAllRanges();
   });
 
   const applyFormat = useCallback(

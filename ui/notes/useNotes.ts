@@ -7,7 +7,7 @@ import { useImages, type ImagesView } from "./useImages";
 import { useLinks, type LinksView } from "./useLinks";
 import { useNoteEditor, type NoteEditorView } from "./useNoteEditor";
 import { useNotesList, type NotesListView } from "./useNotesList";
-import { usePaste } from "./usePaste";
+import { usePaste, type PasteHandlers } from "./usePaste";
 import type { PopoverView } from "./usePopover";
 import { useStableRecord } from "../common/useStableRecord";
 
@@ -23,9 +23,8 @@ export interface ExportMenuView {
  * Holds nothing a keystroke changes (the notes, their order and the shown note come from the
  * workspace view), so what draws only from it is not drawn again on a keystroke.
  */
-export interface NotesView extends NotesListView, NoteEditorView {
+export interface NotesView extends NotesListView, NoteEditorView, PasteHandlers {
   editorFontSize: number | undefined;
-  onEditorPaste: ReturnType<typeof usePaste>;
   images: ImagesView;
   links: LinksView;
   popover: PopoverView;
@@ -48,7 +47,7 @@ export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): No
   const list = useNotesList(workspaceView);
   const engine = useNoteEditor(workspaceView);
   const images = useImages(engine.editor);
-  const onEditorPaste = usePaste(engine.editor, images.insertImage);
+  const paste = usePaste(engine.editor, images.insertImage);
   const links = useLinks(engine.editor, popover);
   const exportMenu = useExportMenu();
 
@@ -68,7 +67,7 @@ export function useNotes(workspaceView: WorkspaceView, popover: PopoverView): No
     ...list,
     ...engine,
     editorFontSize,
-    onEditorPaste,
+    ...paste,
     images,
     links,
     popover,

@@ -1,6 +1,12 @@
 // Paste into the editor: the first image on the clipboard, else its plain text cleaned up; never
-// the clipboard's own markup.
-import { useCallback, type ClipboardEvent as ReactClipboardEvent } from "react";
+// the clipboard's own markup. A middle click pastes the primary selection the same way.
+import {
+  useCallback,
+  useMemo,
+  useRef,
+  type ClipboardEvent as ReactClipboardEvent,
+  type MouseEvent as ReactMouseEvent,
+} from "react";
 import { runEditingCommand } from "./selection";
 import { dedentPastedText, pastedTextHtml } from "./text";
 import type { EditorApi } from "./useNoteEditor";
@@ -28,11 +34,15 @@ async function readClipboardDirectly(): Promise<Blob | string> {
   return withText ? (await withText.getType("text/plain")).text() : "";
 }
 
-export function usePaste(
-  editor: EditorApi,
-  insertImage: (dataUrl: string) => void,
-): (event: ReactClipboardEvent<HTMLDivElement>) => void {
+export interface PasteHandlers {
+  onEditorPaste(event: ReactClipboardEvent<HTMLDivElement>): void;
+  onEditorMouseDown(event: ReactMouseEvent<HTMLDivElement>): void;
+}
+
+export function usePaste(editor: EditorApi, insertImage: (dataUrl: string) => void): PasteHandlers {
   const { saveNoteBody } = editor;
+  // Set from a middle press until just after its release.
+  const middlePress = useRef(false);
 
   const pasteText = useCallback(
     (pasted: string) => {
@@ -44,29 +54,62 @@ export function usePaste(
     [saveNoteBody],
   );
 
-  return useCallback(
-    (event: ReactClipboardEvent<HTMLDivElement>) => {
-      event.preventDefault();
-      const data = event.clipboardData;
+  /** Inserts the first image the data holds, else its text; true when it held either. */
+  const pasteFrom = useCallback(
+    (data: DataTransfer | null): boolean => {
       const imageItem = Array.from(data?.items ?? []).find((item) => isImageType(item.type));
       const imageFile = imageItem?.getAsFile();
-      if (imageFile) return readAsImageDataUrl(imageFile, insertImage);
+      if (imageFile) {
+        readAsImageDataUrl(imageFile, insertImage);
+        return true;
+      }
       // Owners that offer only the X text targets leave `types` empty, yet the text is there.
       const text = data?.getData("text/plain") ?? "";
-      // This web view hands the paste event nothing at all when the clipboard holds an image,
-      // while its asynchronous clipboard interface, allowed during the paste, reads it.
-      if (text === "" && typeof navigator.clipboard?.read === "function") {
-        void readClipboardDirectly().then(
-          (content) =>
-            typeof content === "string"
-              ? pasteText(content)
-              : readAsImageDataUrl(content, insertImage),
-          () => undefined,
-        );
-        return;
-      }
       pasteText(text);
+      return text !== "";
     },
     [insertImage, pasteText],
   );
+
+  // The web view pastes the primary selection on a middle press or on its release, depending on
+  // its version, in the same turn as that event.
+  const onEditorMouseDown = useCallback((event: ReactMouseEvent<HTMLDivElement>) => {
+    if (event.button !== 1) return;
+    middlePress.current = true;
+    const forget = () => setTimeout(() => (middlePress.current = false));
+    window.addEventListener("mouseup", forget, { once: true });
+  }, []);
+
+  const onEditorPaste = useCallback(
+    (event: ReactClipboardEvent<HTMLDivElement>) => {
+      if (middlePress.current) {
+        middlePress.current = false;
+        // This web view hands a middle click's paste event the clipboard, not the primary
+        // selection it then inserts: what it is about to insert is taken instead, as text.
+        const editorElement = event.currentTarget;
+        const takeInsertion = (input: InputEvent) => {
+          if (input.inputType !== "insertFromPaste") return;
+          input.preventDefault();
+          pasteFrom(input.dataTransfer);
+        };
+        editorElement.addEventListener("beforeinput", takeInsertion, { once: true });
+        setTimeout(() => editorElement.removeEventListener("beforeinput", takeInsertion));
+        return;
+      }
+      event.preventDefault();
+      // This web view hands the paste event nothing at all when the clipboard holds an image,
+      // while its asynchronous clipboard interface, allowed during the paste, reads it.
+      if (pasteFrom(event.clipboardData) || typeof navigator.clipboard?.read !== "function") return;
+      void readClipboardDirectly().then(
+        (content) =>
+          typeof content === "string"
+            ? pasteText(content)
+            : readAsImageDataUrl(content, insertImage),
+        () => undefined,
+      );
+    },
+    [insertImage, pasteFrom, pasteText],
+  );
+
+  return useMemo(() => ({ onEditorPaste, onEditorMouseDown }), [onEditorPaste, onEditorMouseDown]);
 }

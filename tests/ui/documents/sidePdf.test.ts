@@ -16,7 +16,10 @@ describe("dragging the side PDF panel's handle", () => {
     [1400, null, 300, 860],
     [1400, null, 1200, 280],
     [1400, null, 800, 598],
-    [800, 420, 0, 340],
+    [1400, null, 0, 860],
+    [1000, null, 0, 718],
+    [800, 420, 0, 280],
+    [1000, 420, 0, 298],
     [800, 420, 100, 280],
     [800, 420, 700, 280],
   ])("window %i, research panel %o, pointer at %i: %i px", (window, research, x, width) => {
@@ -29,8 +32,9 @@ describe("a panel's width when its bound changes", () => {
     // window, research panel (null: hidden), kept width, shown width
     [1400, null, 860, 860],
     [1400, 420, 860, 698],
-    [1400, 920, 860, 340],
-    [800, 420, 460, 340],
+    [1400, 920, 860, 280],
+    [800, 420, 460, 280],
+    [600, null, 460, 340],
     [1400, 420, 300, 300],
     [1400, 420, 200, 280],
   ])(
@@ -41,19 +45,45 @@ describe("a panel's width when its bound changes", () => {
   );
 
   test.each([
-    [1400, 920, 920],
-    [900, 920, 640],
-    [500, 920, 320],
-    [1400, 300, 300],
-    [1400, 100, 280],
-  ])("research panel: window %i, %i px shows %i px", (window, kept, shown) => {
-    expect(researchPanelWidthWithin(window, kept)).toBe(shown);
+    // window, kept width, side PDF panel (null: hidden), shown width
+    [1400, 920, null, 920],
+    [900, 920, null, 640],
+    [500, 920, null, 320],
+    [1400, 300, null, 300],
+    [1400, 100, null, 280],
+    [1400, 920, 280, 838],
+    [1400, 920, 698, 420],
+    [1400, 420, 860, 280],
+  ])("research panel: window %i, %i px beside %o shows %i px", (window, kept, sidePdf, shown) => {
+    expect(researchPanelWidthWithin(window, kept, sidePdf)).toBe(shown);
   });
 
   test("a drag lands inside the same bounds", () => {
-    expect(researchPanelWidthAt(1400, 0)).toBe(920);
-    expect(researchPanelWidthAt(500, 0)).toBe(320);
-    expect(researchPanelWidthAt(1400, 1400)).toBe(280);
+    expect(researchPanelWidthAt(1400, 0, null)).toBe(920);
+    expect(researchPanelWidthAt(500, 0, null)).toBe(320);
+    expect(researchPanelWidthAt(1400, 1400, null)).toBe(280);
+    expect(researchPanelWidthAt(1400, 0, 698)).toBe(420);
+  });
+
+  test("side by side, the two panels leave the sidebar and the note their 282 px", () => {
+    const squeezed: unknown[] = [];
+    for (const window of [900, 1000, 1400, 1920])
+      for (const research of [280, 600, 920])
+        for (const pdf of [280, 600, 860]) {
+          // As the page lays them out: the research panel leaves the PDF panel its narrowest width.
+          const researchShown = researchPanelWidthWithin(window, research, 280);
+          const pdfShown = sidePdfWidthWithin(window, researchShown, pdf);
+          // Each dragged to its widest beside the other's present width.
+          const researchDragged = researchPanelWidthAt(window, 0, pdfShown);
+          const pdfDragged = sidePdfWidthAt(window, 0, researchShown);
+          for (const [a, b] of [
+            [researchShown, pdfShown],
+            [researchDragged, pdfShown],
+            [researchShown, pdfDragged],
+          ])
+            if (window - a - b < 282) squeezed.push({ window, research, pdf, a, b });
+        }
+    expect(squeezed).toEqual([]);
   });
 });
 
