@@ -7,7 +7,8 @@
 # its home and, entered with unshare --mount and pivot_root (a chroot would keep the web process's
 # sandbox from making its namespaces), runs scripts/run until its window shows on a display of this
 # machine, then scripts/test. It prints each step's time and what the tests left in /tmp or left
-# running, and removes the new root at the end (KEEP_ROOT=1 keeps it).
+# running, and removes the new root at the end (KEEP_ROOT=1 keeps it; ROOT=DIR uses such a kept
+# root again, with a new clone).
 set -euo pipefail
 
 [ "$(id -u)" -eq 0 ] || exec sudo -- "$0" "$@"
@@ -21,7 +22,7 @@ command -v debootstrap >/dev/null || env DEBIAN_FRONTEND=noninteractive apt-get 
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
   env DEBIAN_FRONTEND=noninteractive apt-get install -y xvfb xauth xdotool
 
-root=$(mktemp -d /var/tmp/tessivar-fresh.XXXXXX)
+root=${ROOT:-$(mktemp -d /var/tmp/tessivar-fresh.XXXXXX)}
 remove_root() {
   if [ -n "${KEEP_ROOT:-}" ]; then
     echo "kept the new root in $root"
@@ -46,39 +47,44 @@ sources() {
     sed -nE 's/^deb (\[[^]]*\] )?([^ ]+) .*/\2/p'
   cat /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -nE 's/^URIs: *//p' | tr ' ' '\n'
 }
-mirror=$(sources | grep -E '/debian/?$' | head -n1)
-security=$(sources | grep -E '/debian-security/?$' | head -n1)
-[ -n "$mirror" ] || {
-  echo "no Debian mirror in this machine's apt sources" >&2
-  exit 1
-}
 
-step "debootstrap bookworm from $mirror into $root"
-debootstrap --include=git,sudo,ca-certificates bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-  {
-    tail -n 30 "$root.debootstrap.log" >&2
+make_root() {
+  mirror=$(sources | grep -E '/debian/?$' | head -n1)
+  security=$(sources | grep -E '/debian-security/?$' | head -n1)
+  [ -n "$mirror" ] || {
+    echo "no Debian mirror in this machine's apt sources" >&2
     exit 1
   }
-rm -f "$root.debootstrap.log"
-took debootstrap
 
-{
-  echo "deb $mirror bookworm main"
-  echo "deb $mirror bookworm-updates main"
-  [ -z "$security" ] || echo "deb $security bookworm-security main"
-} >"$root/etc/apt/sources.list"
-# This machine's mirror may serve release files past their date.
-grep -l '^Acquire::Check-' /etc/apt/apt.conf.d/* 2>/dev/null | xargs -r cp -t "$root/etc/apt/apt.conf.d/"
-cp /etc/resolv.conf /etc/hosts "$root/etc/"
-# The new system trusts what this machine trusts (the registries may be reached through a proxy).
-cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
+  step "debootstrap bookworm from $mirror into $root"
+  debootstrap --include=git,sudo,ca-certificates bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
+    {
+      tail -n 30 "$root.debootstrap.log" >&2
+      exit 1
+    }
+  rm -f "$root.debootstrap.log"
+  took debootstrap
 
-chroot "$root" useradd --create-home --shell /bin/bash --uid "$uid" --groups sudo "$user"
-echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
-chmod 0440 "$root/etc/sudoers.d/$user"
+  {
+    echo "deb $mirror bookworm main"
+    echo "deb $mirror bookworm-updates main"
+    [ -z "$security" ] || echo "deb $security bookworm-security main"
+  } >"$root/etc/apt/sources.list"
+  # This machine's mirror may serve release files past their date.
+  grep -l '^Acquire::Check-' /etc/apt/apt.conf.d/* 2>/dev/null | xargs -r cp -t "$root/etc/apt/apt.conf.d/"
+  cp /etc/resolv.conf /etc/hosts "$root/etc/"
+  # The new system trusts what this machine trusts (the registries may be reached through a proxy).
+  cp /etc/ssl/certs/ca-certificates.crt "$root/etc/ssl/host-ca-certificates.crt"
+
+  chroot "$root" useradd --create-home --shell /bin/bash --uid "$uid" --groups sudo "$user"
+  echo "$user ALL=(ALL) NOPASSWD:ALL" >"$root/etc/sudoers.d/$user"
+  chmod 0440 "$root/etc/sudoers.d/$user"
+}
+[ -n "${ROOT:-}" ] || make_root
+rm -rf "$root$home/tessivar"
 git clone --quiet --branch "$branch" --single-branch "$repo" "$root$home/tessivar"
-chown -R "$uid:$uid" "$root$home/tessivar"
 echo "cloned $branch at $(git -C "$root$home/tessivar" log -1 --format='%h %s')"
+chown -R "$uid:$uid" "$root$home/tessivar"
 
 # Runs a command line in the new root as the user, from the clone, with a login's environment.
 in_root() {
@@ -135,11 +141,10 @@ run_application() {
   kill -TERM "$(xdotool getwindowpid "$window")"
   wait "$runner" || true
 }
-export -f in_root run_application
 export root user uid home
 
 step "scripts/run as $user"
-xvfb-run -a -s "-screen 0 1920x1200x24" bash -c run_application
+xvfb-run -a -s "-screen 0 1920x1200x24" bash -c "$(declare -f in_root run_application); run_application"
 took "scripts/run"
 
 hold_displays
