@@ -56,6 +56,7 @@ make_root() {
     exit 1
   }
 
+  chmod 755 "$root"
   step "debootstrap bookworm from $mirror into $root"
   debootstrap --include=git,sudo,ca-certificates bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
     {
