@@ -180,7 +180,10 @@ describe("notes and the editor in the real window", () => {
     assert.equal(await app.run("return document.querySelector('.z-\\\\[120\\\\]')"), null);
     assert.match(await app.run("return location.href"), /^app:\/\/localhost\//);
     await waitUntil(() => webHandler.opened().length > 0, 10000, "the web handler");
-    assert.deepEqual(webHandler.opened(), ["https://example.org/"]);
+    assert.deepEqual(
+      webHandler.opened().map((address) => new URL(address).href),
+      ["https://example.org/"],
+    );
 
     await app.click(link);
     await app.click(button("Remove link (keep text)"));
