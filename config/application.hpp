@@ -20,6 +20,8 @@ inline constexpr std::string_view window_title = product_name;
 inline constexpr int window_width = 1400;
 inline constexpr int window_height = 900;
 inline constexpr bool window_devtools = false;
+// The interface's background (its style sheet's --background), shown until the page has drawn.
+inline constexpr std::string_view page_background = "#ffffff";
 
 inline constexpr bool content_security_policy = false;  // no policy is added to served pages
 

@@ -46,7 +46,6 @@ export function installFakeShell(
       return invoke(name, JSON.parse(new TextDecoder().decode(whole)), options);
     },
     onCloseRequested,
-    firstScreenShown: () => undefined,
   };
   return calls;
 }

@@ -3,7 +3,7 @@ import type { Plugin } from "vite";
 /**
  * Has the start page ask for every face the start script loads (app/bundledFonts.ts), so that
  * they load while the script does rather than once it runs: the first render, which waits for
- * those of the first screen, starts sooner, and none arrives between it and the first frame to
+ * those it draws, starts sooner, and none arrives between it and the first frame to
  * have the text laid out again. The script's own loads of them then find them fetched.
  */
 export function preloadStartFaces(): Plugin {

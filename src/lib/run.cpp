@@ -8,7 +8,6 @@
 
 #include "common/os_error.hpp"
 #include "lib/command_bridge.hpp"
-#include "lib/first_screen.hpp"
 #include "lib/state_files.hpp"
 #include "lib/web_assets.hpp"
 #include "shell/builder.hpp"
@@ -81,9 +80,7 @@ int start(const StartupOptions& options) {
       .plugin(shell::plugins::http(options.http))
       .setup(force_light_appearance)
       .command_handler(handle_command)
-      // A picture not kept is only a start without one.
-      .launch_picture({.png = kept_first_screen().value_or(std::string()),
-                       .keep = [](std::string png) { (void)keep_first_screen(png); }});
+      .page_background(std::string(config::page_background));
 
   auto context = context_on_thread(options);
   if (!context) return startup_failure_status;

@@ -13,7 +13,19 @@
 namespace tessivar {
 namespace {
 
-// The first use of a store folder in this run clears what an earlier run left half-written.
+// A picture of the window that earlier builds kept at each close; nothing reads it any more.
+constexpr const char* retired_picture_name = "tessivar_first_screen.bin";
+
+// Removes the file, or a link in its place; a folder of that name is not one of ours.
+void remove_retired_file(const std::filesystem::path& file) {
+  std::error_code ignored;
+  const auto status = std::filesystem::symlink_status(file, ignored);
+  if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+    std::filesystem::remove(file, ignored);
+}
+
+// The first use of a store folder in this run clears what an earlier run left half-written, and
+// what an earlier build kept that this one does not use.
 void sweep_at_first_use(const std::filesystem::path& store) {
   static std::mutex mutex;
   static std::set<std::filesystem::path> swept;
@@ -21,6 +33,7 @@ void sweep_at_first_use(const std::filesystem::path& store) {
   if (!swept.insert(store).second) return;
   remove_stale_temp_files(store);
   remove_stale_temp_files(store / "uploads");
+  remove_retired_file(store / retired_picture_name);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace tessivar {
 inline constexpr const char* no_data_directory_error = "Could not resolve data directory";
 
 // The store folder "<home>/Library/Application Support/tessivar". An existing entry of any kind
-// is returned as it is; a missing one is created with its parents and then filled by
+// is returned as it is (its first use in a run removes what earlier runs and builds left that
+// nothing reads); a missing one is created with its parents and then filled by
 // migrate_legacy_store.
 std::expected<std::filesystem::path, std::string> app_store_dir();
 

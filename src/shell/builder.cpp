@@ -86,6 +86,27 @@ GtkWidget* make_view(Runtime& runtime, WebKitUserContentManager* manager) {
                                  runtime.options.automation ? TRUE : FALSE, nullptr));
 }
 
+// Styles one widget's own node, none of its children.
+void add_style(GtkWidget* widget, const std::string& rules) {
+  GObjectPtr<GtkCssProvider> css(gtk_css_provider_new());
+  gtk_css_provider_load_from_data(css.get(), rules.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(widget),
+                                 GTK_STYLE_PROVIDER(css.get()),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+// The view and the window behind it in the page's colour; the menu bar, which lets the window's
+// colour through, keeps the toolkit's.
+void paint_page_background(Runtime& runtime, GtkWidget* menu_bar, const std::string& colour) {
+  GdkRGBA rgba;
+  if (colour.empty() || !gdk_rgba_parse(&rgba, colour.c_str())) return;
+  webkit_web_view_set_background_color(runtime.view, &rgba);
+  GCharPtr parsed(gdk_rgba_to_string(&rgba));
+  add_style(GTK_WIDGET(runtime.window),
+            std::string("window { background-color: ") + parsed.get() + "; }");
+  add_style(menu_bar, "menubar { background-color: @theme_bg_color; }");
+}
+
 // Every window of the application carries it: the main window, dialogs and message boxes.
 void set_default_window_icon(const RgbaIcon& icon) {
   if (icon.rgba.size() != static_cast<std::size_t>(icon.width) * icon.height * 4) return;
@@ -168,13 +189,13 @@ Builder& Builder::plugin(Plugin plugin) {
   return *this;
 }
 
-Builder& Builder::launch_picture(LaunchPicture picture) {
-  launch_picture_ = std::move(picture);
+Builder& Builder::setup(SetupHook hook) {
+  setup_ = std::move(hook);
   return *this;
 }
 
-Builder& Builder::setup(SetupHook hook) {
-  setup_ = std::move(hook);
+Builder& Builder::page_background(std::string colour) {
+  page_background_ = std::move(colour);
   return *this;
 }
 
@@ -192,7 +213,6 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
 
   Runtime runtime{.context = std::move(context), .options = options};
   runtime.handler = std::move(handler_);
-  runtime.launch_picture = std::move(launch_picture_);
   runtime.token = random_token();
   for (Plugin& plugin : plugins_) {
     for (auto& [operation, command] : plugin.commands)
@@ -241,9 +261,10 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
     webkit_web_view_load_uri(runtime.view, start_uri(runtime.context.window).c_str());
 
   GtkWidget* menu_bar = build_menu_bar(runtime);
+  paint_page_background(runtime, menu_bar, page_background_);
   GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_pack_start(GTK_BOX(column), menu_bar, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(column), view_under_launch_picture(runtime), TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(column), GTK_WIDGET(runtime.view), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(runtime.window), column);
   gtk_widget_show_all(menu_bar);
   int menu_height = 0;
@@ -263,10 +284,7 @@ std::expected<void, std::string> Builder::run(AppContext context, RunOptions opt
   runtime.main_post.close();
   page_gone(runtime);
   g_cancellable_cancel(runtime.close_hooks.get());
-  g_cancellable_cancel(runtime.picture_layer.asked.get());
   if (runtime.close_timeout) g_source_remove(std::exchange(runtime.close_timeout, 0u));
-  if (runtime.picture_layer.timeout)
-    g_source_remove(std::exchange(runtime.picture_layer.timeout, 0u));
   g_thread_pool_free(runtime.plugin_workers, FALSE, TRUE);
   g_thread_pool_free(runtime.workers, FALSE, TRUE);
   runtime.pending_calls.clear();

@@ -43,20 +43,13 @@ struct RunOptions {
   std::function<void(const std::vector<std::string>& items)> context_menu_shown;
 };
 
-// A picture of the window's page, kept by the application from one run to the next: drawn over
-// the page from the window's first frame until the page has drawn its own first screen, and taken
-// anew as the window closes once the page has finished its work.
-struct LaunchPicture {
-  std::string png;  // this start's picture; empty: none
-  // Keeps the picture taken at the close; runs off the main loop.
-  std::function<void(std::string png)> keep;
-};
-
 class Builder {
  public:
   Builder& plugin(Plugin plugin);
-  Builder& launch_picture(LaunchPicture picture);
   Builder& setup(SetupHook hook);
+  // The colour (CSS) the window and the view show until the page draws, and behind it: the
+  // page's own background, so that the first frame is not another colour. Empty: the toolkit's.
+  Builder& page_background(std::string colour);
   Builder& command_handler(CommandHandler handler);
 
   // Builds the application from the context, runs the hook once and enters the main loop.
@@ -67,7 +60,7 @@ class Builder {
   std::vector<Plugin> plugins_;
   SetupHook setup_;
   CommandHandler handler_;
-  LaunchPicture launch_picture_;
+  std::string page_background_;
 };
 
 }  // namespace shell

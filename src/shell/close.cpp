@@ -56,13 +56,11 @@ void on_close_hooks_done(GObject* view, GAsyncResult* result, gpointer data) {
   auto& runtime = *static_cast<Runtime*>(data);
   stop_close_timeout(runtime);
   if (!runtime.window) return;
-  // A page that could not be asked has told nothing of its work.
-  if (!value) return close_now(runtime);
-  if (jsc_value_is_string(value)) {
+  if (value && jsc_value_is_string(value)) {
     GCharPtr text(jsc_value_to_string(value));
     return ask_whether_to_close(runtime, question_text(text.get()));
   }
-  keep_launch_picture_and_close(runtime);
+  close_now(runtime);
 }
 
 }  // namespace

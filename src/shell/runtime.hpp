@@ -36,21 +36,6 @@ struct PendingCall {
   BodyPieces body;
 };
 
-struct SurfaceDestroy {
-  void operator()(cairo_surface_t* surface) const;
-};
-using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
-
-// The last run's picture drawn over the view, while it is, and what the page has told of its own.
-struct LaunchPictureLayer {
-  GtkWidget* area = nullptr;
-  std::string png;  // until it is first drawn
-  SurfacePtr surface;
-  guint timeout = 0;
-  bool page_shown = false;  // the page now shown has drawn its first screen
-  GObjectPtr<GCancellable> asked{g_cancellable_new()};
-};
-
 struct RegisteredCommand {
   PluginCommand run;
   bool off_main_loop = false;
@@ -81,8 +66,6 @@ struct Runtime {
   bool closing = false;
   guint close_timeout = 0;
   GObjectPtr<GCancellable> close_hooks{g_cancellable_new()};
-  LaunchPicture launch_picture;
-  LaunchPictureLayer picture_layer;
 };
 
 // The pieces the builder assembles, one file each.
@@ -108,13 +91,6 @@ void request_close(Runtime& runtime);
 void close_now(Runtime& runtime);
 // Closes once `ms` have passed, unless the window has closed by then.
 void close_at_latest_in(Runtime& runtime, guint ms);
-// What the window holds in place of the view: the view under the launch picture, if there is one
-// to draw. Follows the pages the view shows, to remove the picture once the page's first screen
-// is drawn.
-GtkWidget* view_under_launch_picture(Runtime& runtime);
-// With the page's work done: keeps the picture of its first screen, if it has drawn one, then
-// closes.
-void keep_launch_picture_and_close(Runtime& runtime);
 
 // The page origin that the permission table calls "local pages".
 inline constexpr const char* asset_scheme = "app";

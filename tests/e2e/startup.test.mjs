@@ -7,12 +7,22 @@ import {
   rmSync,
   writeFileSync,
 } from "node:fs";
+import { execFileSync, spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { describe, test } from "node:test";
+import { processTree } from "./processes.mjs";
 import { captureScreen, countColour } from "./screen.mjs";
-import { sleep, startOnStartPage } from "./webdriver.mjs";
+import { oneNoteWorkspace, seededHome } from "./seed.mjs";
+import {
+  appPath,
+  buildDir,
+  readStoredState,
+  sleep,
+  startOnStartPage,
+  storeOf,
+} from "./webdriver.mjs";
 
 /** The processes below `root` (itself excluded), as { pid, name, parent }. */
 function descendants(root) {
@@ -120,6 +130,61 @@ describe("the web process", () => {
       assert.ok(await app.run("return document.getElementById('root').childElementCount > 0"));
     } finally {
       await app.close();
+    }
+  });
+});
+
+/** Ends the process and every process below it. */
+function endTree(pid) {
+  for (const below of processTree(pid).reverse()) {
+    try {
+      process.kill(below, "SIGKILL");
+    } catch {
+      // gone
+    }
+  }
+}
+
+describe("the first frame of the workspace", () => {
+  // Where the note's first lines are (no window manager under Xvfb: the window is at the top left).
+  const noteArea = ["240", "200", "600", "200"];
+
+  test("takes a click and the keys typed at once; the picture an earlier build kept is removed", async () => {
+    const home = seededHome(
+      oneNoteWorkspace({
+        title: "At once",
+        bodyHtml:
+          "<p>The referring court asks whether the directive precludes the rules.</p>".repeat(6),
+      }),
+      { "tessivar_first_screen.bin": '{"stateFile":{}}\n\x89PNG' },
+    );
+    const probe = spawn(join(buildDir, "tests/benchmarks/x_probe"), [
+      "text",
+      ...noteArea,
+      "1500",
+      "60000",
+    ]);
+    let shown = "";
+    probe.stdout.on("data", (chunk) => (shown += chunk));
+    const probed = new Promise((done) => probe.on("exit", done));
+    await sleep(100);
+    const app = spawn(appPath, [], {
+      env: { ...process.env, HOME: home.home, GSETTINGS_BACKEND: "memory" },
+      stdio: "ignore",
+    });
+    try {
+      await probed;
+      assert.notEqual(shown.trim(), "timeout", "the workspace was drawn");
+      // The pointer over the note gives the keys to the window: no window manager moves focus.
+      execFileSync("xdotool", ["mousemove", "700", "230", "click", "1"]);
+      execFileSync("xdotool", ["type", "--delay", "15", "Typed at once"]);
+      const typed = () => readStoredState(home.home).notes[0].bodyHtml.includes("Typed at once");
+      for (const end = Date.now() + 10000; !typed(); await sleep(100))
+        assert.ok(Date.now() < end, "the click and the keys reached the note");
+      assert.equal(existsSync(join(storeOf(home.home), "tessivar_first_screen.bin")), false);
+    } finally {
+      endTree(app.pid);
+      home.remove();
     }
   });
 });

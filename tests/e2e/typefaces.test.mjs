@@ -21,7 +21,7 @@ describe("typefaces with no network", () => {
       stateFileOf(home.home),
       JSON.stringify({ version: 3, notes: [note], activeNoteId: "note-1" }),
     );
-    const probe = join(import.meta.dirname, "fixtures/firstScreenProbe.js");
+    const probe = join(import.meta.dirname, "fixtures/firstRenderProbe.js");
     app = await startSession({ home: home.home, args: ["--offline", "--script", probe] });
     await app.navigate();
     await app.waitFor(
@@ -34,7 +34,7 @@ describe("typefaces with no network", () => {
   });
 
   test("the first render draws the workspace and the note, its DM Sans faces already loaded", async () => {
-    const first = await app.run("return window.__firstScreen");
+    const first = await app.run("return window.__firstRender");
     assert.equal(first.workspace, true, "no loading screen before the workspace");
     assert.match(first.note, /a passage in italics/);
     assert.deepEqual(first.faces, ["400 italic", "400 normal", "500 normal", "600 normal"]);

@@ -90,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, LegacyCopy,
                                            LegacyCase{"neither", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(StoreDir, ItsFirstUseRemovesTheWindowPictureOfEarlierBuildsAndNothingElse) {
+  write_file(state_file(), R"({"version": 3})");
+  write_file(store() / "tessivar_first_screen.bin", "{\"stateFile\":{}}\n\x89PNG");
+  write_file(uploads() / "tessivar_first_screen.bin", "an imported document");
+  write_file(store() / "tessivar_first_screen.bin.txt", "the user's own");
+  ASSERT_TRUE(app_store_dir().has_value());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store() / "tessivar_first_screen.bin")));
+  EXPECT_EQ(read_file(state_file()), R"({"version": 3})");
+  EXPECT_EQ(read_file(uploads() / "tessivar_first_screen.bin"), "an imported document");
+  EXPECT_EQ(read_file(store() / "tessivar_first_screen.bin.txt"), "the user's own");
+}
+
 TEST_F(StoreDir, ALegacyPathThatIsAFileCopiesNothing) {
   write_file(legacy(), "not a folder");
   ASSERT_TRUE(app_store_dir().has_value());

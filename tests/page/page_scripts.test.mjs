@@ -231,20 +231,6 @@ describe("the bridge", () => {
     assert.equal(await window.__SHELL_BRIDGE__.runCloseHooks(), "broken");
     assert.deepEqual(ran, ["saved", "saved"]);
   });
-
-  test("the shell's wait for the first screen ends when the page tells it is shown", async () => {
-    const { window } = shellPage(() => [200, "jnull"]);
-    const bridge = window.__SHELL_BRIDGE__;
-    let shown = false;
-    const waited = bridge.whenFirstScreenShown().then((answer) => (shown = answer));
-    await new Promise((done) => setTimeout(done, 20));
-    assert.equal(shown, false);
-    bridge.firstScreenShown();
-    bridge.firstScreenShown();
-    await waited;
-    assert.equal(shown, true);
-    assert.equal(await bridge.whenFirstScreenShown(), true, "asked again after it was shown");
-  });
 });
 
 describe("link-click script", () => {

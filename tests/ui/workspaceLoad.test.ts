@@ -211,7 +211,6 @@ describe("workspace load", () => {
     const { result } = await mountWorkspace();
     expect(result.current.workspace).toBeNull();
     expect(result.current.currentNote).toBeUndefined();
-    expect(result.current.sortedNotes).toEqual([]);
     expect(result.current.effectiveBuiltinLabels.map((label) => label.id)).toEqual([
       "rule",
       "fact",

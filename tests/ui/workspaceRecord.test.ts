@@ -1,10 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import {
-  effectiveLabels,
-  findCurrentNote,
-  labelsById,
-  sortNotes,
-} from "../../ui/workspace/derived";
+import { currentNoteFinder, effectiveLabels, labelsById } from "../../ui/workspace/derived";
 import { makeId, timeStamp } from "../../ui/workspace/ids";
 import { defaultWorkspace, type Note } from "../../ui/workspace/record";
 
@@ -61,40 +56,21 @@ const note = (id: string, updatedAt: string): Note => ({
 });
 
 describe("derived values", () => {
-  it("sorts notes newest first, keeping storage order for equal and unreadable times", () => {
-    const notes = [
-      note("old", "2026-01-01T00:00:00.000Z"),
-      note("bad-1", "not a time"),
-      note("same-1", "2026-03-01T00:00:00.000Z"),
-      note("new", "2026-05-01T00:00:00.000Z"),
-      note("bad-2", ""),
-      note("same-2", "2026-03-01T00:00:00.000Z"),
-    ];
-    expect(sortNotes(notes).map((n) => n.id)).toEqual([
-      "new",
-      "same-1",
-      "same-2",
-      "old",
-      "bad-1",
-      "bad-2",
-    ]);
-    expect(notes[0].id).toBe("old");
-  });
-
   it("finds the current note by id, else the first stored note", () => {
+    const findCurrent = currentNoteFinder();
     const workspace = { ...defaultWorkspace(), notes: [note("a", ""), note("b", "")] };
-    expect(findCurrentNote({ ...workspace, activeNoteId: "b" })?.id).toBe("b");
-    expect(findCurrentNote({ ...workspace, activeNoteId: "gone" })?.id).toBe("a");
-    expect(findCurrentNote({ ...workspace, activeNoteId: null })?.id).toBe("a");
-    expect(findCurrentNote(null)).toBeUndefined();
+    expect(findCurrent({ ...workspace, activeNoteId: "b" })?.id).toBe("b");
+    expect(findCurrent({ ...workspace, activeNoteId: "gone" })?.id).toBe("a");
+    expect(findCurrent({ ...workspace, activeNoteId: null })?.id).toBe("a");
+    expect(findCurrent(null)).toBeUndefined();
   });
 
   it("passes over stored notes that are not records instead of failing", () => {
+    const findCurrent = currentNoteFinder();
     const broken = [null, 7, note("a", "2026-01-01T00:00:00.000Z")] as unknown as Note[];
     const workspace = { ...defaultWorkspace(), notes: broken, activeNoteId: "gone" };
-    expect(findCurrentNote(workspace)?.id).toBe("a");
-    expect(sortNotes(broken).map((n) => n.id)).toEqual(["a"]);
-    expect(findCurrentNote({ ...workspace, notes: [null] as unknown as Note[] })).toBeUndefined();
+    expect(findCurrent(workspace)?.id).toBe("a");
+    expect(findCurrent({ ...workspace, notes: [null] as unknown as Note[] })).toBeUndefined();
   });
 
   it("maps built-in labels by id, the later of two winning, defaults for an empty list", () => {
@@ -105,5 +81,22 @@ describe("derived values", () => {
     expect(labelsById(effectiveLabels(labels)).get("rule")?.name).toBe("Second");
     expect([...labelsById(effectiveLabels([])).keys()]).toEqual(["rule", "fact", "hypothesis"]);
     expect(effectiveLabels([null, labels[0], "rule"])).toEqual([labels[0]]);
+  });
+});
+
+describe("the current note found again after changes", () => {
+  it("follows the active note as notes are replaced, created and removed", () => {
+    const find = currentNoteFinder();
+    const base = { ...defaultWorkspace(), notes: [note("a", ""), note("b", ""), note("c", "")] };
+    expect(find({ ...base, activeNoteId: "c" })?.id).toBe("c");
+    const renamed = {
+      ...base,
+      notes: [base.notes[0], base.notes[1], note("c", "2026-02-01T00:00:00.000Z")],
+    };
+    expect(find({ ...renamed, activeNoteId: "c" })).toBe(renamed.notes[2]);
+    const shifted = { ...base, notes: [base.notes[1], base.notes[2]], activeNoteId: "c" };
+    expect(find(shifted)?.id).toBe("c");
+    expect(find({ ...shifted, activeNoteId: "gone" })?.id).toBe("b");
+    expect(find({ ...shifted, notes: [] })).toBeUndefined();
   });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useMemo } from "react";
+import { useMemo } from "react";
 import { SidePdfButton } from "../documents/SidePdfButton";
 import { SidePdfPanel } from "../documents/SidePdfPanel";
 import { UploadedDocuments } from "../documents/UploadedDocuments";
@@ -30,8 +30,6 @@ import { ResearchPanel } from "./ResearchPanel";
 import { SaveNotice } from "./SaveNotice";
 import { ThemeStyle, WebFontLink } from "./Theme";
 import { useResearchPanel } from "./useResearchPanel";
-import { nextFrameDrawn } from "../common/afterNextFrame";
-import { tellFirstScreenShown } from "../shell/core";
 import { useWorkspace } from "../workspace/useWorkspace";
 
 /** The root component: composes one hook per subsystem and lays out the three columns. */
@@ -57,7 +55,7 @@ export function TessivarApp() {
 
   // The slots' elements are made again only when what they draw from changes, so that a
   // keystroke, which changes none of it, does not draw them again.
-  const { currentNote, sortedNotes } = workspaceView;
+  const { currentNote } = workspaceView;
   const { selectionIsPdf, sidePdfShown, showSidePdf, hideSidePdf } = documents;
   const exportMenu = useMemo(() => <ExportMenu onChoose={exportWord} />, [exportWord]);
   const labelButtons = useMemo(() => <LabelToolbar labels={labels} />, [labels]);
@@ -102,21 +100,18 @@ export function TessivarApp() {
     [research.popup, popover, notes, labels],
   );
 
-  // The shell draws the last session's first screen until the live workspace is on the screen:
-  // it is told once the workspace's first frame is drawn and a second frame has followed it.
-  const live = workspaceView.workspace !== null;
-  useEffect(() => {
-    if (live) void nextFrameDrawn().then(nextFrameDrawn).then(tellFirstScreenShown);
-  }, [live]);
-
-  if (!live) return <LoadingScreen />;
+  if (workspaceView.workspace === null) return <LoadingScreen />;
 
   return (
     <div className="tessivar-root flex h-screen overflow-hidden bg-white font-['DM_Sans',system-ui,sans-serif] text-[#1a1a1a]">
       <WebFontLink />
       <ThemeStyle />
       <LeftSidebar>
-        <NotesSection notes={notes} sortedNotes={sortedNotes} currentId={currentNote?.id} />
+        <NotesSection
+          notes={notes}
+          storedNotes={workspaceView.workspace?.notes}
+          currentId={currentNote?.id}
+        />
         <UploadedDocuments
           listedUploads={documents.listedUploads}
           selectedUploadId={documents.selectedUploadId}

@@ -2,7 +2,7 @@
 // the styles the theme uses, in the Latin and Latin Extended subsets. They are added to the
 // document's faces from script, which the browser tries after any face a style sheet declares (so
 // where the web-font service declares the same face, the application's own file is used), and
-// the faces of the first screen are loaded before it is drawn, so its text is laid out once, in
+// the faces the first render draws are loaded before it, so its text is laid out once, in
 // its own face, with no search for a fall-back face meanwhile. The others load at once too: the
 // web view lays out all text again when any face arrives, which for a note of many megabytes takes
 // seconds. The start page asks for all of them while its script loads (preloadStartFaces.ts).
@@ -74,7 +74,7 @@ export const bundledFaces: readonly Face[] = [
   },
 ];
 
-/** The DM Sans faces for Latin text: what the first screen draws. */
+/** The DM Sans faces for Latin text: what the first render draws. */
 const drawnAtStart = (face: Face) => face.family === "DM Sans";
 
 /**

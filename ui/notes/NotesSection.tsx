@@ -11,6 +11,7 @@ import {
 import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
 import { useFrameLate } from "../common/useFrameLate";
+import { noteSorter } from "./noteOrder";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
 import { ShownInOrder, type ItemRef, type ShownItem } from "./ShownInOrder";
@@ -88,14 +89,17 @@ function Spacer({ height, spacerRef }: { height: number; spacerRef: ItemRef }) {
  */
 export function NotesSection({
   notes,
-  sortedNotes: notesNow,
+  storedNotes,
   currentId,
 }: {
   notes: NotesView;
-  /** Newest first. */
-  sortedNotes: readonly Note[];
+  /** The workspace's notes in storage order. */
+  storedNotes: readonly unknown[] | undefined;
   currentId: string | undefined;
 }) {
+  // The sorter carries its order from one change to the next, so a keystroke does not sort the notes.
+  const [sortedOf] = useState(noteSorter);
+  const notesNow = useMemo(() => sortedOf(storedNotes ?? []), [sortedOf, storedNotes]);
   // A key's change reaches the list a frame after the editor's own: moving an entry and its new
   // date then costs a frame of its own, not a share of the key's. Notes added or removed show at once.
   const notesLate = useFrameLate(notesNow);

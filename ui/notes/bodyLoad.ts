@@ -1,18 +1,18 @@
-// A note's body enters the editor in pieces: what the first screen shows at once, the rest in
-// short turns, each piece parsed a stretch at a time, sanitised and laid out before the next. The
-// web view parses and lays out a body of many megabytes in one piece for seconds on end; in pieces
-// the window draws and takes input meanwhile. Until the last piece is in, the nodes still out are
+// A note's body enters the editor in pieces: an opening piece, a screenful or more, at once, the
+// rest in short turns, each piece parsed a stretch at a time, sanitised and laid out before the
+// next. The web view parses and lays out a body of many megabytes in one piece for seconds on end;
+// in pieces the window draws and takes input meanwhile. Until the last piece is in, the nodes still out are
 // the end of the body that saves write.
 import { nextFrameDrawn } from "../common/afterNextFrame";
-import { createPacer, type Pacer } from "../workspace/pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 import { markSelectedImage } from "./images";
 import { bodyStretches, sanitisedNodes } from "./sanitise";
 import { appendFromTail, prepareBody, setBodyTail } from "./serialise";
 
-// The first screen: nodes until this much text, and no more than this many nodes.
-const firstScreenText = 20_000;
-const firstScreenNodes = 400;
-// The stretches parsed at once, in characters: the first screen's, and each after it, about 5 ms
+// The opening piece: nodes until this much text, and no more than this many nodes.
+const openingText = 20_000;
+const openingNodes = 400;
+// The stretches parsed at once, in characters: the opening piece's, and each after it, about 5 ms
 // of the web view's parse.
 const firstStretch = 1 << 16;
 const laterStretch = 1 << 18;
@@ -122,7 +122,7 @@ async function enterRest(state: Loading, pacer: Pacer): Promise<void> {
 }
 
 /**
- * Puts the body into the editor in place of what it holds; the first screen before it answers,
+ * Puts the body into the editor in place of what it holds; the opening piece before it answers,
  * the rest in turns of `pacer`. Another body put in stops the one before.
  */
 export function loadBody(editor: HTMLElement, html: string, pacer: Pacer = createPacer()): void {
@@ -135,12 +135,12 @@ export function loadBody(editor: HTMLElement, html: string, pacer: Pacer = creat
     entered: 0,
   };
   loading = state;
-  sanitise(state, parsedNext(state, firstScreenNodes, firstScreenText));
+  sanitise(state, parsedNext(state, openingNodes, openingText));
   const first = document.createDocumentFragment();
   for (const node of state.clean) first.append(node);
   editor.replaceChildren(first);
   state.entered = state.clean.length;
-  // A body that ends with the first screen is all in once the next stretch is asked for.
+  // A body that ends with the opening piece is all in once the next stretch is asked for.
   if (!state.source.hasChildNodes()) parseMore(state, laterStretch);
   if (allIn(state)) {
     loading = null;

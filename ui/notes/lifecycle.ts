@@ -1,7 +1,7 @@
 // The notes' changes to the workspace, each a function from the latest state to the next.
 import { isRecord } from "../common/isRecord";
 import { makeId, timeStamp } from "../workspace/ids";
-import { positionsOf, withNotesReplaced } from "../workspace/notesEdits";
+import { positionsOf, withNotesReplaced } from "./notesEdits";
 import {
   defaultEditorFontSize,
   maxEditorFontSize,

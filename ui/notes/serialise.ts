@@ -7,7 +7,7 @@
 // image's markup is kept too, and the elements that hold images are written as their own start
 // tag, their children and their end tag. While a body is still entering the editor, the nodes not
 // yet in it are the body's end.
-import { createPacer, type Pacer } from "../workspace/pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 import { noteTextSplice } from "../workspace/textSplices";
 
 const inert = document.implementation.createHTMLDocument("");

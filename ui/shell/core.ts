@@ -21,7 +21,6 @@ interface ShellBridge {
     options?: InvokeOptions,
   ): Promise<unknown>;
   onCloseRequested(hook: () => unknown): void;
-  firstScreenShown(): void;
 }
 
 declare global {
@@ -97,13 +96,4 @@ export function loadOnDemand<T>(loader: () => Promise<T>): Promise<T> {
 export function onCloseRequested(hook: () => unknown): void {
   const bridge = shellBridge();
   bridge?.onCloseRequested(hook);
-}
-
-/**
- * Tells the shell that the page's first screen is on the screen, so that it stops drawing the
- * last session's picture over it. Does nothing outside the shell.
- */
-export function tellFirstScreenShown(): void {
-  const bridge = shellBridge();
-  bridge?.firstScreenShown();
 }

@@ -1,13 +1,12 @@
 // Values the interface reads from the workspace rather than stores.
 import { isRecord } from "../common/isRecord";
-import { sortedOrder } from "./noteOrder";
 import { defaultBuiltinLabels, type Label, type Note, type WorkspaceState } from "./record";
 
 /**
  * The note named by `activeNoteId`, else the first stored record. `hint`, the position where the
  * current note was last found, is looked at first, so a keystroke does not search the notes.
  */
-export function locateCurrentNote(
+function locateCurrentNote(
   workspace: WorkspaceState | null,
   hint = 0,
 ): { note: Note; position: number } | undefined {
@@ -25,10 +24,7 @@ export function locateCurrentNote(
   return first;
 }
 
-export const findCurrentNote = (workspace: WorkspaceState | null): Note | undefined =>
-  locateCurrentNote(workspace)?.note;
-
-/** A `findCurrentNote` that looks first where it found the current note the last time. */
+/** The current note, looked for first where it was found the last time. */
 export function currentNoteFinder(): (workspace: WorkspaceState | null) => Note | undefined {
   let hint = 0;
   return (workspace) => {
@@ -37,9 +33,6 @@ export function currentNoteFinder(): (workspace: WorkspaceState | null) => Note 
     return found?.note;
   };
 }
-
-/** Newest first by `updatedAt`; equal times keep storage order, unreadable times go last. */
-export const sortNotes = (stored: readonly unknown[]): Note[] => sortedOrder(stored).sorted;
 
 /** The stored built-in labels when there are any, else the defaults. */
 export function effectiveLabels(builtinLabels: unknown): readonly Label[] {

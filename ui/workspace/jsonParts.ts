@@ -1,7 +1,7 @@
 // The JSON text of a value, exactly as JSON.stringify writes it, as UTF-8 parts made in short
 // turns: no one step stringifies or encodes more than a part's worth, however large the value.
 import { isHighSurrogate, unitAt } from "../common/surrogates";
-import { createPacer, type Pacer } from "./pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 
 const partChars = 1 << 17;
 

@@ -4,7 +4,7 @@
 // costs nothing to compare.
 import { isHighSurrogate, isLowSurrogate, unitAt } from "../common/surrogates";
 import { isPlainObject, isWritten } from "./jsonParts";
-import { createPacer, type Pacer } from "./pacer";
+import { createPacer, type Pacer } from "../common/pacer";
 import { forgetSplicesBefore, knownTextChange, spliceOf } from "./textSplices";
 
 export type StatePath = (string | number)[];

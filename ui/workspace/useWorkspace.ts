@@ -3,7 +3,6 @@ import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore
 import { onCloseRequested } from "../shell/core";
 import { currentNoteFinder, effectiveLabels, labelsById } from "./derived";
 import { flushWhenPageHides } from "./flushOnHide";
-import { noteSorter } from "./noteOrder";
 import { answeredWorkspace, loadWorkspace, sendWorkspace } from "./persistence";
 import type { Label, Note, WorkspaceState } from "./record";
 import { closeQuestion } from "./saveMessages";
@@ -16,7 +15,6 @@ export interface WorkspaceView {
   workspace: WorkspaceState | null;
   updateWorkspace(change: WorkspaceChange): void;
   currentNote: Note | undefined;
-  sortedNotes: Note[];
   effectiveBuiltinLabels: readonly Label[];
   builtinLabelById: Map<string, Label>;
   /** Why the newest change is not on disk after a failed save; undefined while saves succeed. */
@@ -61,14 +59,11 @@ export function useWorkspace(): WorkspaceView {
     [saver],
   );
 
-  const notes = workspace?.notes;
   const builtinLabels = workspace?.builtinLabels;
-  // Both carry what they found from one change to the next, so a keystroke does not search or
-  // sort the notes.
+  // It carries where it found the note from one change to the next, so a keystroke does not
+  // search the notes.
   const [findCurrent] = useState(currentNoteFinder);
-  const [sortNotes] = useState(noteSorter);
   const currentNote = useMemo(() => findCurrent(workspace), [findCurrent, workspace]);
-  const sortedNotes = useMemo(() => sortNotes(notes ?? []), [sortNotes, notes]);
   const effectiveBuiltinLabels = useMemo(() => effectiveLabels(builtinLabels), [builtinLabels]);
   const builtinLabelById = useMemo(
     () => labelsById(effectiveBuiltinLabels),
@@ -79,7 +74,6 @@ export function useWorkspace(): WorkspaceView {
     workspace,
     updateWorkspace,
     currentNote,
-    sortedNotes,
     effectiveBuiltinLabels,
     builtinLabelById,
     saveFailure,

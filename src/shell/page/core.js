@@ -182,20 +182,12 @@
     });
   }
 
-  // The page tells once its first screen is drawn; the shell, which draws the last run's picture
-  // until then, waits for it.
-  let firstScreenShown;
-  const firstScreen = new Promise((shown) => (firstScreenShown = () => shown(true)));
-  const whenFirstScreenShown = () => firstScreen;
-
   const bridge = Object.freeze({
     invoke,
     invokeStream,
     invokeEncoded,
     onCloseRequested,
     runCloseHooks,
-    firstScreenShown,
-    whenFirstScreenShown,
   });
   Object.defineProperty(window, "__SHELL_BRIDGE__", { value: bridge });
   Object.defineProperty(window, "__SHELL__", {

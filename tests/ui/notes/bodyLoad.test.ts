@@ -1,7 +1,7 @@
 import { expect, test } from "vitest";
 import { loadBody } from "../../../ui/notes/bodyLoad";
 import { bodyNodes, serialiseBody } from "../../../ui/notes/serialise";
-import type { Pacer } from "../../../ui/workspace/pacer";
+import type { Pacer } from "../../../ui/common/pacer";
 
 const paragraphs = (from: number, to: number, words = "") =>
   Array.from({ length: to - from }, (_, at) => `<p>Paragraph ${from + at}${words}</p>`).join("");
@@ -41,7 +41,7 @@ function connectedEditor() {
   return editor;
 }
 
-// With the longer paragraphs the body is longer than the first stretch parsed: the first screen
+// With the longer paragraphs the body is longer than the first stretch parsed: the opening piece
 // comes from that, and the first save parses the rest.
 test.each(["", " of a long judgment".repeat(4)])(
   "a large body (paragraphs %j) enters in pieces, and every save meanwhile writes all of it",
@@ -90,7 +90,7 @@ test("a body put in stops the one still entering before it", async () => {
   editor.remove();
 });
 
-test("a body that fits the first screen is all in at once", () => {
+test("a body that fits the opening piece is all in at once", () => {
   const editor = connectedEditor();
   loadBody(editor, `  <p>one</p>${imageBox(' data-selected="1"')}`, steppedPacer().pacer);
   expect(editor.innerHTML).toBe(`  <p>one</p>${imageBox("")}`);

@@ -1,6 +1,6 @@
 import { expect, test } from "vitest";
 import { prepareBody, serialiseBody } from "../../../ui/notes/serialise";
-import type { Pacer } from "../../../ui/workspace/pacer";
+import type { Pacer } from "../../../ui/common/pacer";
 
 const base64 = "data:image/png;base64," + "iVBORw0KGgo+/=".repeat(600);
 const svg = `data:image/svg+xml,<svg xmlns="http://www.w3.org/2000/svg">${"<g>&amp;\u00a0</g>".repeat(400)}</svg>`;

@@ -3,10 +3,10 @@
 // keystroke, a rename, a save), only those move, so no note is parsed or sorted again.
 import { isRecord } from "../common/isRecord";
 import { editOf } from "./notesEdits";
-import type { Note } from "./record";
+import type { Note } from "../workspace/record";
 
 /** The sorted records of one stored notes array. */
-export interface NoteOrder {
+interface NoteOrder {
   stored: readonly unknown[];
   sorted: Note[];
 }
@@ -27,7 +27,7 @@ function timeOf(note: Note): number {
   return time;
 }
 
-export function sortedOrder(stored: readonly unknown[]): NoteOrder {
+function sortedOrder(stored: readonly unknown[]): NoteOrder {
   const entries: { note: Note; time: number; position: number }[] = [];
   stored.forEach((note, position) => {
     if (isRecord<Note>(note)) entries.push({ note, time: timeOf(note), position });
@@ -82,7 +82,7 @@ function replacedPositions(
 }
 
 /** The order of `stored`, moving only the notes replaced since `previous` where that is all. */
-export function nextOrder(previous: NoteOrder | null, stored: readonly unknown[]): NoteOrder {
+function nextOrder(previous: NoteOrder | null, stored: readonly unknown[]): NoteOrder {
   if (previous === null || previous.stored.length !== stored.length) return sortedOrder(stored);
   if (previous.stored === stored) return previous;
   const replaced = replacedPositions(previous.stored, stored);

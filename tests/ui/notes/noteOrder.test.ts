@@ -1,8 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { currentNoteFinder } from "../../ui/workspace/derived";
-import { noteSorter } from "../../ui/workspace/noteOrder";
-import { withNotesReplaced } from "../../ui/workspace/notesEdits";
-import { defaultWorkspace, type Note } from "../../ui/workspace/record";
+import { noteSorter } from "../../../ui/notes/noteOrder";
+import { withNotesReplaced } from "../../../ui/notes/notesEdits";
+import type { Note } from "../../../ui/workspace/record";
 
 const note = (id: string, updatedAt: string): Note => ({
   id,
@@ -72,19 +71,5 @@ describe("the notes list's order carried from change to change", () => {
     const sorted = noteSorter();
     const notes = [note("a", times[0]), note("b", times[1])];
     expect(sorted(notes)).toBe(sorted(notes));
-  });
-});
-
-describe("the current note found again after changes", () => {
-  it("follows the active note as notes are replaced, created and removed", () => {
-    const find = currentNoteFinder();
-    const base = { ...defaultWorkspace(), notes: [note("a", ""), note("b", ""), note("c", "")] };
-    expect(find({ ...base, activeNoteId: "c" })?.id).toBe("c");
-    const renamed = { ...base, notes: [base.notes[0], base.notes[1], note("c", times[0])] };
-    expect(find({ ...renamed, activeNoteId: "c" })).toBe(renamed.notes[2]);
-    const shifted = { ...base, notes: [base.notes[1], base.notes[2]], activeNoteId: "c" };
-    expect(find(shifted)?.id).toBe("c");
-    expect(find({ ...shifted, activeNoteId: "gone" })?.id).toBe("b");
-    expect(find({ ...shifted, notes: [] })).toBeUndefined();
   });
 });

@@ -3,7 +3,7 @@
 // and the notes list's order find them without reading the other notes. The places of the note
 // last selected are noted too, so that the first change after the selection finds it as well.
 import { isRecord } from "../common/isRecord";
-import type { Note } from "./record";
+import type { Note } from "../workspace/record";
 
 interface Places {
   id: string;
