@@ -19,8 +19,9 @@ uid=2034
 home=/home/$user
 
 command -v debootstrap >/dev/null || env DEBIAN_FRONTEND=noninteractive apt-get install -y debootstrap
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null ||
+if ! command -v xvfb-run >/dev/null || ! command -v xdotool >/dev/null; then
   env DEBIAN_FRONTEND=noninteractive apt-get install -y xvfb xauth xdotool
+fi
 
 root=${ROOT:-$(mktemp -d /var/tmp/tessivar-fresh.XXXXXX)}
 remove_root() {
