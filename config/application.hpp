@@ -34,4 +34,8 @@ inline constexpr std::array<std::string_view, 5> bundle_icons = {
 
 inline constexpr int window_icon_size = 32;
 
+// The start page asks for every face while its script loads: the faces are answered after the
+// script, its style sheet and the stored workspace read at the same time.
+inline constexpr std::array<std::string_view, 1> later_asset_types = {"font/"};
+
 }  // namespace config

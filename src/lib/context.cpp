@@ -44,6 +44,8 @@ std::expected<shell::AppContext, ContextFailure> inner(shell::EmbeddedAssets ass
   context.security = {};
 
   context.assets = std::move(assets);
+  context.later_asset_types.assign(config::later_asset_types.begin(),
+                                   config::later_asset_types.end());
 
   auto version = shell::parse_semantic_version(inputs.version);
   if (!version) return std::unexpected(failure("invalid version: " + version.error()));

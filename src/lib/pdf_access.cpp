@@ -100,7 +100,7 @@ shell::Reply read_local_pdf_bytes(const std::string& path, ByteStretch stretch) 
   auto bytes = read_file_stretch(
       *file, stretch.offset, stretch.length.value_or(std::numeric_limits<std::uint64_t>::max()));
   if (!bytes) return std::unexpected(bytes.error());
-  return nlohmann::json::binary(std::move(*bytes));
+  return shell::Bytes{std::move(*bytes)};
 }
 
 }  // namespace tessivar

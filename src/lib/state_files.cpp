@@ -20,12 +20,13 @@
 #include "lib/state_backup.hpp"
 #include "lib/state_changes.hpp"
 #include "lib/store_dir.hpp"
-#include "shell/wire.hpp"
+#include "shell/command.hpp"
 
 namespace tessivar {
 namespace {
 
 using json = nlohmann::json;
+using JsonResult = std::expected<json, std::string>;
 
 constexpr const char* notes_file_name = "notes.json";
 constexpr const char* celex_file_name = "saved_celex.json";
@@ -37,7 +38,7 @@ std::expected<std::filesystem::path, std::string> store_file(const char* name) {
 }
 
 // A stored file's text as a value: UTF-8 JSON of the shape.
-shell::Reply read_stored_json(std::string_view text, JsonShape shape) {
+JsonResult read_stored_json(std::string_view text, JsonShape shape) {
   if (const auto valid = common::valid_utf8_prefix(text); valid != text.size()) {
     return std::unexpected("File is not valid UTF-8: invalid byte sequence at offset " +
                            std::to_string(valid));
@@ -83,21 +84,31 @@ shell::Reply write_store_file(const char* name, const json& value,
   return json(nullptr);
 }
 
+std::optional<json> held_form(JsonResult stored) {
+  if (!stored || !page_writes_alike(*stored)) return std::nullopt;
+  return std::move(*stored);
+}
+
 // The state the page's next changes build on, held so that a save sends only what changed and
 // nothing unchanged is sent or read again: the state answered at load (generation 0) while the
 // page would send it back as the same bytes, then the last state saved through changes. Nothing
-// is held after a failed load or save. A state answered as its own text is read into its value
-// on a thread of its own once the answer is made, so the page's answer does not wait for it; a
-// save that comes meanwhile waits for it.
+// is held after a failed load or save. A state answered as the file's own text is read into its
+// value only when the first changes build on it, and only while the file is still the one
+// answered: the start neither parses it nor holds it meanwhile.
 struct HeldState {
   std::mutex lock;
   json value;
   std::optional<std::uint64_t> generation;
   std::uint64_t last_generation = 0;
-  std::future<std::optional<json>> reading;
+  // The file generation 0 is, as it was when answered, while it is still to be read.
+  struct UnreadFile {
+    std::filesystem::path path;
+    std::optional<FileVersion> version;
+  };
+  std::optional<UnreadFile> unread;
 
   void forget() {
-    reading = {};
+    unread.reset();
     value = json();
     generation.reset();
   }
@@ -108,9 +119,17 @@ struct HeldState {
     generation = 0;
   }
 
-  // Takes in the value being read, if any.
+  // Reads the file answered at load into its value, if it is still to be read.
   void settle() {
-    if (reading.valid()) hold(std::exchange(reading, {}).get());
+    if (!unread) return;
+    const UnreadFile file = *std::exchange(unread, std::nullopt);
+    if (!file.version || file_version(file.path) != file.version) return forget();
+    {
+      const auto text = read_whole_file(file.path);
+      hold(text ? held_form(read_json(*text, JsonShape::any)) : std::nullopt);
+    }
+    // The allocator keeps what the reading freed unless made to hand it back.
+    malloc_trim(0);
   }
 };
 
@@ -119,49 +138,37 @@ HeldState& held_state() {
   return held;
 }
 
-std::optional<json> held_form(shell::Reply stored) {
-  if (!stored || !page_writes_alike(*stored)) return std::nullopt;
-  return std::move(*stored);
-}
-
-void hold_loaded_state(shell::Reply stored) {
+void hold_loaded_state(JsonResult stored) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
   held.forget();
   held.hold(held_form(std::move(stored)));
 }
 
-// Holds the value of the state file's text, read on a thread of its own.
-void hold_loaded_text(std::string text) {
+// Holds the state file of that version, answered as its own text, to be read when first needed.
+void hold_loaded_file(const std::filesystem::path& file, std::optional<FileVersion> version) {
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
   held.forget();
-  held.reading = std::async(std::launch::async, [text = std::move(text)]() mutable {
-    // The text goes once read, not with the future.
-    std::optional<json> value;
-    {
-      const std::string read = std::move(text);
-      value = held_form(read_json(read, JsonShape::any));
-    }
-    // The allocator keeps what the reading freed unless made to hand it back.
-    malloc_trim(0);
-    return value;
-  });
+  held.unread = HeldState::UnreadFile{file, version};
+  held.generation = 0;
 }
 
-// The state file's answer, read and checked; the value is held for the page's first save.
+// The state file's answer, read and checked; held for the page's first save.
 shell::Reply read_tessivar_state() {
   const auto path = store_file(state_file_name);
   if (!path) return std::unexpected(path.error());
   if (!can_examine(*path)) {
-    const shell::Reply absent = json::object();
+    const JsonResult absent = json::object();
     note_state_load(*path, true);
     hold_loaded_state(absent);
     return absent;
   }
+  // Taken before the read: a file changed while it is read is not the one answered.
+  const auto version = file_version(*path);
   auto text = read_whole_file(*path, quick_json_padding);
   if (!text) {
-    const shell::Reply failed = std::unexpected(text.error());
+    const JsonResult failed = std::unexpected(text.error());
     note_state_load(*path, false);
     hold_loaded_state(failed);
     return failed;
@@ -170,13 +177,16 @@ shell::Reply read_tessivar_state() {
   // reads as it would read the value written again. That answer is made on a thread of its own
   // while the text is checked (the check reads the UTF-8 too); it waits for it in any case.
   auto answer = std::async(std::launch::async, [&stored = std::as_const(*text)] {
-    return shell::json_text_answer(
-        stored.size(), [&](char* out) { return write_without_json_blanks(stored, out); });
+    std::string answer;
+    answer.resize_and_overwrite(stored.size(), [&](char* out, std::size_t) {
+      return write_without_json_blanks(stored, out);
+    });
+    return shell::JsonText{std::move(answer)};
   });
   if (const auto outline = quick_servable_json_outline(*text)) {
     note_state_load(*path, is_usable_state(*outline));
     auto made = answer.get();
-    hold_loaded_text(std::move(*text));
+    hold_loaded_file(*path, version);
     return made;
   }
   answer.wait();
@@ -254,11 +264,13 @@ shell::Reply save_tessivar_state_changes(std::uint64_t base, const json& changes
   (void)take_state_read_ahead();
   HeldState& held = held_state();
   const std::lock_guard guard(held.lock);
-  held.settle();
   const bool from_nothing = base == 0 && sets_whole_value(changes);
+  if (from_nothing)
+    held.forget();
+  else
+    held.settle();
   if (!from_nothing && held.generation != base)
     return std::unexpected(std::string(state_base_gone));
-  if (from_nothing) held.value = json();
   const auto applied = apply_state_changes(held.value, changes);
   const auto saved = applied
                          ? write_store_file(state_file_name, held.value, keep_unusable_state_aside)

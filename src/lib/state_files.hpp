@@ -17,7 +17,8 @@ inline constexpr const char* state_file_name = "tessivar_state.json";
 // atomically in the pretty form and answer null.
 
 // Also holds the state it answers, as generation 0 of the page's changes, when the page sends
-// that state back as the same bytes (see page_writes_alike).
+// that state back as the same bytes (see page_writes_alike); a file answered as its own text is
+// read into that state only when the first changes build on it, while it is unchanged.
 shell::Reply get_tessivar_state();
 // Starts get_tessivar_state's work on a thread of its own, so that the page's first call, made
 // once the window and the page have loaded, takes the answer read meanwhile. Later calls read the

@@ -17,6 +17,7 @@ struct AssetEntry {
   std::span<const std::uint8_t> stored;
 };
 
+// The compiled-in files and their script hashes; the data the spans point to must outlive it.
 struct EmbeddedAssets {
   std::span<const AssetEntry> table;
   std::span<const std::string_view> script_hashes;

@@ -12,21 +12,14 @@ constexpr const char* refusal = "calls are accepted only from the application's 
 
 // Answers the page's call, on the main loop. A call whose page is gone is answered all the same:
 // WebKit drops what its page no longer waits for.
-void deliver(Runtime& runtime, std::uint64_t id, const std::expected<GBytesPtr, std::string>& wire,
-             bool bytes) {
+void deliver(Runtime& runtime, std::uint64_t id,
+             const std::expected<WireAnswer, std::string>& wire) {
   const auto found = runtime.pending_calls.find(id);
   if (found == runtime.pending_calls.end()) return;
   const PendingCall pending = std::move(found->second);
   runtime.pending_calls.erase(found);
   if (!wire) return finish_with_text(pending.request.get(), SOUP_STATUS_BAD_REQUEST, wire.error());
-  finish_with_bytes(pending.request.get(), SOUP_STATUS_OK, wire->get(),
-                    bytes ? "application/octet-stream" : "text/plain; charset=utf-8");
-}
-
-// An answer as it travels: a call that asked for bytes gets them as they are, any other its
-// tagged text.
-std::expected<GBytesPtr, std::string> wire_of(Reply answer, bool bytes) {
-  return bytes ? encode_bytes_answer(std::move(answer)) : encode_answer_bytes(std::move(answer));
+  finish_with_bytes(pending.request.get(), SOUP_STATUS_OK, wire->body.get(), wire->content_type);
 }
 
 // The one answer of a call, from whatever thread: it is encoded there, then delivered on the
@@ -43,9 +36,9 @@ Responder make_responder(Runtime& runtime, WebKitURISchemeRequest* request, Body
   const MainPost post = runtime.main_post;
   return [target, post, id, answered, bytes](Reply answer) {
     if (answered->test_and_set()) return;
-    auto wire =
-        std::make_shared<std::expected<GBytesPtr, std::string>>(wire_of(std::move(answer), bytes));
-    post.post([target, id, wire, bytes] { deliver(*target, id, *wire, bytes); });
+    auto wire = std::make_shared<std::expected<WireAnswer, std::string>>(
+        encode_answer(std::move(answer), bytes));
+    post.post([target, id, wire] { deliver(*target, id, *wire); });
   };
 }
 
@@ -184,7 +177,7 @@ void keep_piece(Runtime& runtime, WebKitURISchemeRequest* request, const char* l
   if (!kept) return finish_with_text(request, SOUP_STATUS_BAD_REQUEST, kept.error());
   if (!runtime.uploads_sweep)
     runtime.uploads_sweep = g_timeout_add_seconds(5, sweep_pieces, &runtime);
-  finish_with_text(request, SOUP_STATUS_OK, "t");
+  finish_with_text(request, SOUP_STATUS_OK, "");
 }
 
 // The pieces a call names ("name count"), as streams, with their size.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace shell {
 
@@ -22,12 +24,26 @@ struct InvalidJson {
 
 using CommandArgs = std::variant<nlohmann::json, RawBody, InvalidJson>;
 
-// One answer to the page: a JSON value (a text value travels as a plain string, a binary value as
-// Base64 text) or an error text.
-using Reply = std::expected<nlohmann::json, std::string>;
+// A JSON text the command wrote itself, handed to the page as it stands: the shell neither reads
+// nor checks it, so it must be JSON.
+struct JsonText {
+  std::string text;
+};
 
-// Sends the one answer of a call. Safe to call from any thread; the reply is delivered on the
-// main loop.
+// Bytes: a call that asked for bytes gets them as they are, any other call their Base64 text.
+struct Bytes {
+  std::vector<std::uint8_t> data;
+};
+
+// What a command answers: a JSON value (a text value reaches the page as a plain text), a JSON
+// text or bytes.
+using Answer = std::variant<nlohmann::json, JsonText, Bytes>;
+
+// One answer to the page, or the error text its call is rejected with.
+using Reply = std::expected<Answer, std::string>;
+
+// Sends the one answer of a call: only the first call of it, or of any copy of it, answers. Safe
+// to call from any thread; the reply is delivered on the main loop.
 using Responder = std::function<void(Reply)>;
 
 struct CommandCall {

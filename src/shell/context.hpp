@@ -87,6 +87,7 @@ struct RgbaIcon {
   std::span<const std::uint8_t> rgba;
 };
 
+// What the application hands the shell to run it: the shell takes it over for the whole run.
 struct AppContext {
   Identity identity;
   PackageInfo package;
@@ -97,6 +98,9 @@ struct AppContext {
   RgbaIcon default_window_icon;
   std::vector<std::string_view> page_scripts;
   EmbeddedAssets assets;
+  // The assets whose content type starts with one of these are answered after the others asked
+  // for meanwhile, so that they never hold those back.
+  std::vector<std::string> later_asset_types;
   PermissionTable permissions;
 };
 

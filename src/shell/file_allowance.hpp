@@ -7,6 +7,7 @@
 namespace shell {
 
 // Paths the user handed to the application at run time (picked, chosen or dropped). Never stored.
+// Safe to use from any thread.
 class FileAllowance {
  public:
   void allow_file(const std::filesystem::path& path);

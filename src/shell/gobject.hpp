@@ -4,6 +4,8 @@
 
 #include <memory>
 
+// Owning pointers for GLib's objects, texts, errors and byte buffers: each releases what it holds,
+// if anything, once.
 namespace shell {
 
 struct GObjectUnref {

@@ -149,8 +149,7 @@ void answer_body(Request& request) {
   else if (request.as_text)
     respond(nlohmann::json(std::move(request.body)));
   else
-    respond(nlohmann::json::binary(
-        std::vector<std::uint8_t>(request.body.begin(), request.body.end())));
+    respond(Bytes{std::vector<std::uint8_t>(request.body.begin(), request.body.end())});
 }
 
 // The body has ended or failed: the stream is closed, which frees its connection.

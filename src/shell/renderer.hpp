@@ -16,10 +16,10 @@ struct Renderer {
   bool gpu = true;  // false: the page is drawn on the CPU, with no GL at all
 };
 
-// Without a render node WebKit would composite every frame through a software GL driver, which
-// costs start-up time and memory and gains nothing: draw on the CPU instead. Turns WebKit's
-// DMA-BUF renderer off unless the environment already says otherwise; call it before any web
-// context exists, since the web processes inherit the environment.
+// The renderer for a machine with or without a render node. Without one, WebKit would composite
+// every frame through a software GL driver for nothing, so the page is drawn on the CPU and
+// WebKit's DMA-BUF renderer is turned off in the process's environment, unless it already says
+// otherwise. Call before any web context exists: the web processes inherit the environment.
 Renderer choose_renderer(bool render_node);
 
 // Gives a view's settings the renderer: the CPU one never composites through GL; the GPU one

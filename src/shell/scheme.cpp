@@ -1,6 +1,7 @@
+#include <algorithm>
 #include <cstring>
 
-#include "shell/answer_stream.hpp"
+#include "shell/capped_bytes_stream.hpp"
 #include "shell/runtime.hpp"
 #include "shell/wire.hpp"
 
@@ -9,11 +10,16 @@ namespace {
 
 constexpr std::string_view local_origin = "app://localhost";
 
+// What is added to the priority WebKit reads an asset's answer at (a larger number goes later).
+int priority_shift_of(const AppContext& context, std::string_view content_type) {
+  const auto later = [&](const std::string& type) { return content_type.starts_with(type); };
+  return std::ranges::any_of(context.later_asset_types, later) ? 1 : 0;
+}
+
 void finish(WebKitURISchemeRequest* request, guint status, GBytes* bytes, const char* content_type,
             int priority_shift) {
   // WebKit reads the stream on the main loop in small pieces, so a large answer never holds the
-  // loop for long; pieces small enough to travel inside one message reach the page many times
-  // faster than its own 8 KiB reads, each of which would need a shared-memory file.
+  // loop for long, each small enough to travel inside WebKit's own message to the page.
   const auto stream = capped_bytes_stream(bytes, answer_read_bytes, priority_shift);
   const auto size = static_cast<gint64>(g_bytes_get_size(bytes));
   GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
@@ -38,9 +44,8 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;
   }
-  const int shift = served->content_type.starts_with("font/") ? face_answer_priority_shift : 0;
   finish(request, SOUP_STATUS_OK, bytes_of(std::move(served->bytes)).get(),
-         served->content_type.c_str(), shift);
+         served->content_type.c_str(), priority_shift_of(runtime.context, served->content_type));
 }
 
 }  // namespace

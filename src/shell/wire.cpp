@@ -27,8 +27,8 @@ CommandArgs decode_args(WireArgs wire) {
 std::expected<std::string, std::string> read_all(const std::vector<GInputStream*>& streams,
                                                  std::size_t max_bytes) {
   std::string text;
-  // Read through a buffer of its own, so that the text grows only by what came: a piece read
-  // straight into a text made room for 1 MiB held it at twice that until its call came.
+  // Read through a buffer of its own, so that the text grows only by what came and holds little
+  // more room than its bytes until its call comes.
   constexpr gsize buffer_size = 64 << 10;
   const auto buffer = std::make_unique_for_overwrite<char[]>(buffer_size);
   for (GInputStream* stream : streams) {
@@ -53,9 +53,6 @@ std::expected<std::string, std::string> read_all(const std::vector<GInputStream*
 }
 
 namespace {
-
-// What starts a JSON text on the wire; also the subtype of an answer of JSON text.
-constexpr char json_text_mark = 'j';
 
 // Buffers from this size are freed on a thread of their own.
 constexpr std::size_t freed_apart_from = 1u << 20;
@@ -87,61 +84,38 @@ GBytesPtr owned_bytes(Owned container) {
   return GBytesPtr(g_bytes_new_with_free_func(owned->data(), owned->size(), release<Owned>, owned));
 }
 
+std::expected<WireAnswer, std::string> encode_value(nlohmann::json value) {
+  if (value.is_string())
+    return WireAnswer{owned_bytes(std::move(value.get_ref<std::string&>())), text_content_type};
+  if (nests_deeper_than(value, max_answer_depth))
+    return std::unexpected("the answer nests more than " + std::to_string(max_answer_depth) +
+                           " levels of arrays and objects");
+  return WireAnswer{
+      owned_bytes(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)),
+      json_content_type};
+}
+
+WireAnswer encode_base64(const Bytes& bytes) {
+  GCharPtr text(g_base64_encode(bytes.data.data(), bytes.data.size()));
+  return {owned_bytes(std::string(text.get())), text_content_type};
+}
+
 }  // namespace
 
 GBytesPtr bytes_of(std::string text) { return owned_bytes(std::move(text)); }
 
 GBytesPtr bytes_of(std::vector<std::uint8_t> bytes) { return owned_bytes(std::move(bytes)); }
 
-nlohmann::json json_text_answer(std::string_view text) {
-  return json_text_answer(text.size(), [text](char* out) {
-    std::copy(text.begin(), text.end(), out);
-    return text.size();
-  });
-}
-
-nlohmann::json json_text_answer(std::size_t most, const std::function<std::size_t(char*)>& write) {
-  nlohmann::json::binary_t::container_type wire(most + 1);
-  wire[0] = json_text_mark;
-  wire.resize(1 + write(reinterpret_cast<char*>(wire.data()) + 1));
-  return nlohmann::json::binary(std::move(wire), json_text_mark);
-}
-
-std::optional<std::string_view> json_text_of(const nlohmann::json& value) {
-  if (!value.is_binary()) return std::nullopt;
-  const auto& wire = value.get_binary();
-  if (!wire.has_subtype() || wire.subtype() != json_text_mark) return std::nullopt;
-  return std::string_view(reinterpret_cast<const char*>(wire.data()) + 1, wire.size() - 1);
-}
-
-std::expected<std::string, std::string> encode_answer(const Reply& answer) {
-  if (!answer) return std::unexpected(answer.error());
-  const nlohmann::json& value = *answer;
-  if (value.is_string()) return "t" + value.get_ref<const std::string&>();
-  if (const auto text = json_text_of(value)) return "j" + std::string(*text);
-  if (value.is_binary()) {
-    const auto& bytes = value.get_binary();
-    GCharPtr text(g_base64_encode(bytes.data(), bytes.size()));
-    return "t" + std::string(text.get());
+std::expected<WireAnswer, std::string> encode_answer(Reply answer, bool as_bytes) {
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  if (auto* bytes = std::get_if<Bytes>(&*answer)) {
+    if (as_bytes) return WireAnswer{bytes_of(std::move(bytes->data)), bytes_content_type};
+    return encode_base64(*bytes);
   }
-  if (nests_deeper_than(value, max_answer_depth))
-    return std::unexpected("the answer nests more than " + std::to_string(max_answer_depth) +
-                           " levels of arrays and objects");
-  return "j" + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-std::expected<GBytesPtr, std::string> encode_answer_bytes(Reply answer) {
-  if (answer && json_text_of(*answer)) return bytes_of(std::move(answer->get_binary()));
-  auto text = encode_answer(answer);
-  if (!text) return std::unexpected(text.error());
-  return bytes_of(std::move(*text));
-}
-
-std::expected<GBytesPtr, std::string> encode_bytes_answer(Reply answer) {
-  if (!answer) return std::unexpected(answer.error());
-  if (!answer->is_binary() || json_text_of(*answer))
-    return std::unexpected("the command's answer is not bytes");
-  return bytes_of(std::move(answer->get_binary()));
+  if (as_bytes) return std::unexpected("the command's answer is not bytes");
+  if (auto* text = std::get_if<JsonText>(&*answer))
+    return WireAnswer{bytes_of(std::move(text->text)), json_content_type};
+  return encode_value(std::move(std::get<nlohmann::json>(*answer)));
 }
 
 }  // namespace shell

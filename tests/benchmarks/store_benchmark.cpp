@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
       "save_tessivar_state_changes",
       json{{"base", 0}, {"changes", json::array({json::array({"set", json::array(), state})})}});
   must(held && held->has_value(), "the first save of changes");
-  std::uint64_t base = (*held)->get<std::uint64_t>();
+  std::uint64_t base = std::get<json>(**held).get<std::uint64_t>();
   const std::size_t middle = state["notes"][0]["bodyHtml"].get_ref<const std::string&>().size() / 2;
 
   const fs::path state_file = home / "Library/Application Support/tessivar/tessivar_state.json";
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
                                                   shell::decode_args({request, false}));
     if (reply && !reply->has_value()) std::fprintf(stderr, "%s\n", reply->error().c_str());
     must(reply && reply->has_value(), "save_tessivar_state_changes");
-    return (*reply)->get<std::uint64_t>();
+    return std::get<json>(**reply).get<std::uint64_t>();
   };
 
   std::vector<double> whole, typed, first, raw, load, parse, read, floor;

@@ -1,8 +1,10 @@
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
+import { once } from "node:events";
+import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { archiveWorkspace, seededHome } from "./seed.mjs";
-import { readStoredState, sleep, startSession, waitForStored } from "./webdriver.mjs";
+import { buildDir, readStoredState, sleep, startSession, waitForStored } from "./webdriver.mjs";
 
 // 10,000 notes, shown in the list from 9999 down.
 const count = 10000;
@@ -19,16 +21,21 @@ const drawn = (app) =>
     `const list = document.querySelector(arguments[0]);
     const entries = list.querySelectorAll(":scope > div");
     const box = list.getBoundingClientRect();
-    const under = document.elementFromPoint(box.left + 40, box.top + 10)?.closest(arguments[0] + " > div");
+    const under = (y) => document.elementFromPoint(box.left + 40, y)?.closest(arguments[0] + " > div")
+      ?.querySelector("span").textContent;
     return {
       titles: [...entries].map((entry) => entry.querySelector("span").textContent),
-      top: under?.querySelector("span").textContent,
+      top: under(box.top + 10),
+      middle: under(box.top + list.clientHeight / 2),
       scrollTop: list.scrollTop,
       scrollHeight: list.scrollHeight,
       pitch: entries[1].offsetTop - entries[0].offsetTop,
     };`,
     list,
   );
+/** The title that belongs under the list's top edge at the scroll position `drawn` found. */
+const topTitle = ({ scrollTop, pitch }) =>
+  `Note ${count - 1 - Math.floor((scrollTop + 10) / pitch)}`;
 const titleField = 'input[placeholder="Note title"]';
 const shownTitle = (app) => app.run(`return document.querySelector('${titleField}').value`);
 
@@ -55,6 +62,32 @@ async function atTop(app, title) {
   await sleep(200);
 }
 
+const probe = join(buildDir, "tests/benchmarks/x_probe");
+const xdotool = (...args) => execFileSync("xdotool", args.map(String));
+
+/** For each frame the screen area showed while `act` ran, the share of its pixels that are magenta. */
+async function magentaFrames(area, act) {
+  const watcher = spawn(
+    probe,
+    ["frames", area.x, area.y, area.width, area.height, 60000].map(String),
+  );
+  let seen = "";
+  watcher.stdout.on("data", (chunk) => (seen += chunk));
+  try {
+    await sleep(300);
+    await act();
+    await sleep(500);
+  } finally {
+    watcher.kill();
+    await once(watcher, "exit");
+  }
+  const pixels = area.width * area.height;
+  return seen
+    .trim()
+    .split("\n")
+    .map((line) => Number(line.split(" ")[2]) / pixels);
+}
+
 describe("a list of 10,000 notes in the real window", () => {
   let home;
   let app;
@@ -73,10 +106,11 @@ describe("a list of 10,000 notes in the real window", () => {
   });
 
   test("draws the entries in and near its view, newest first, at their places in the whole list", async () => {
+    // The open note in the middle of the view at start.
     const start = await drawn(app);
     assert.ok(start.titles.length < 80, `${start.titles.length} entries drawn`);
-    assert.deepEqual(start.titles.slice(0, 3), ["Note 9999", "Note 9998", "Note 9997"]);
-    assert.equal(start.top, "Note 9999");
+    assert.equal(start.middle, "Note 5000");
+    assert.equal(start.top, topTitle(start));
     assert.equal(start.scrollHeight, count * start.pitch - 2);
     // The scroll bar dragged to the end, then the wheel turned back up.
     await app.run(
@@ -94,9 +128,59 @@ describe("a list of 10,000 notes in the real window", () => {
     await sleep(300);
     const wheeled = await drawn(app);
     assert.ok(wheeled.scrollTop < atEnd.scrollTop - 100, "the wheel scrolls the list");
-    const index = Math.floor((wheeled.scrollTop + 10) / wheeled.pitch);
-    assert.equal(wheeled.top, `Note ${count - 1 - index}`);
+    assert.equal(wheeled.top, topTitle(wheeled));
     assert.ok(wheeled.titles.includes(wheeled.top));
+  });
+
+  test("measures its entries again when their height changes, and fills a taller window's list", async () => {
+    // Where the entries are, in fractions of a pixel, at the middle of the whole list.
+    const placed = () =>
+      app.run(
+        `const list = document.querySelector(arguments[0]);
+        const [a, b] = [...list.querySelectorAll(":scope > div")].slice(1, 3)
+          .map((entry) => entry.getBoundingClientRect());
+        const box = list.getBoundingClientRect();
+        const at = (y) => document.elementFromPoint(box.left + 40, y)?.closest(arguments[0] + " > div");
+        return {
+          pitch: b.top - a.top,
+          gap: b.top - a.bottom,
+          scrollTop: list.scrollTop,
+          scrollHeight: list.scrollHeight,
+          top: at(box.top + 10)?.querySelector("span").textContent,
+          bottomDrawn: Boolean(at(box.bottom - 5)),
+        };`,
+        list,
+      );
+    const middle = async () => {
+      await app.run(
+        `const list = document.querySelector(arguments[0]);
+        list.scrollTop = list.scrollHeight / 2; return null;`,
+        list,
+      );
+      await sleep(300);
+      return placed();
+    };
+    const before = await middle();
+    // A larger text size: the entries' paddings and gaps grow with it.
+    await app.run(`document.documentElement.style.fontSize = "19px"; return null;`);
+    const larger = await middle();
+    assert.ok(larger.pitch > before.pitch + 1, `${before.pitch} then ${larger.pitch}`);
+    assert.ok(Math.abs(larger.scrollHeight - (count * larger.pitch - larger.gap)) <= 1);
+    const index = Math.floor((larger.scrollTop + 10) / larger.pitch);
+    assert.equal(larger.top, `Note ${count - 1 - index}`);
+    await app.run(`document.documentElement.style.fontSize = ""; return null;`);
+    const rect = await app.windowRect();
+    await app.setWindowRect({ ...rect, height: rect.height + 300 });
+    try {
+      const taller = await middle();
+      assert.ok(taller.bottomDrawn, "an entry at the bottom of the taller list");
+      assert.equal(
+        taller.top,
+        `Note ${count - 1 - Math.floor((taller.scrollTop + 10) / taller.pitch)}`,
+      );
+    } finally {
+      await app.setWindowRect(rect);
+    }
   });
 
   test("a press on another note while the body has focus opens that note", async () => {
@@ -159,19 +243,10 @@ describe("a list of 10,000 notes in the real window", () => {
     assert.ok(stored.notes.some((note) => note.title === `${picked} renamed`));
   });
 
-  test("the first key into a note opened from the list moves its entry alone to the top", async () => {
+  test("the first key into a note opened from the list moves its entry to the top", async () => {
     const { titles, opened } = await openFromTop(app, 5);
-    // Scrolled a little, and every entry taken out of the document from here on recorded.
-    await app.run(
-      `const list = document.querySelector(arguments[0]);
-      list.scrollTop = 20;
-      window.__leaving = [];
-      new MutationObserver((records) => records.forEach((record) =>
-        record.removedNodes.forEach((node) => __leaving.push(node.querySelector("span").textContent)),
-      )).observe(list, { childList: true });
-      return null;`,
-      list,
-    );
+    // Scrolled a little, which the move keeps.
+    await app.run(`document.querySelector(arguments[0]).scrollTop = 20; return null;`, list);
     await sleep(200);
     app.typeKeys("k");
     await atTop(app, opened);
@@ -180,9 +255,95 @@ describe("a list of 10,000 notes in the real window", () => {
       moved.titles.slice(0, 12),
       [opened, ...titles.filter((title) => title !== opened)].slice(0, 12),
     );
-    assert.deepEqual(await app.run("return __leaving"), [opened]);
     assert.equal(moved.scrollTop, 20);
     assert.ok(await app.run("return document.activeElement?.classList.contains('editor-area')"));
+  });
+
+  test("shows its entries in every frame of a scroll bar drag, a fast wheel, End, Home and Page Up", async () => {
+    // The entries painted magenta: the magenta share of a frame of the list's view is the share
+    // its entries cover (about 0.8, with their text, gaps and corners), none when it is blank.
+    await app.run(
+      `const style = document.createElement("style");
+      style.id = "entries-marked";
+      style.textContent = arguments[0] + " > div { background: #ff00ff !important; }";
+      document.head.append(style);
+      document.querySelector(arguments[0]).scrollTop = 0;
+      return null;`,
+      list,
+    );
+    await sleep(300);
+    const [left, top] = await app.screenOrigin();
+    const box = await app.run(
+      `const list = document.querySelector(arguments[0]);
+      const box = list.getBoundingClientRect();
+      return { left: box.left, top: box.top, width: list.clientWidth, height: list.clientHeight };`,
+      list,
+    );
+    // The view without the strip at its right that the scroll bar covers.
+    const area = {
+      x: Math.round(left + box.left + 4),
+      y: Math.round(top + box.top + 2),
+      width: Math.round(box.width - 40),
+      height: Math.round(box.height - 4),
+    };
+    const scrollTop = () => app.run("return document.querySelector(arguments[0]).scrollTop", list);
+    const scrolls = {
+      async "scroll bar drag"() {
+        // Over the list, so that the scroll bar shows, then its thumb down the whole track.
+        const [x, y] = [Math.round(left + box.left + box.width - 4), Math.round(top + box.top + 6)];
+        xdotool("mousemove", x - 40, y + 40);
+        await sleep(100);
+        xdotool("mousemove", x, y);
+        await sleep(300);
+        xdotool("mousedown", 1);
+        for (let step = 1; step <= 60; step += 1) {
+          xdotool("mousemove", x, y + step * 6);
+          await sleep(16);
+        }
+        xdotool("mouseup", 1);
+      },
+      async "fast wheel"() {
+        xdotool("mousemove", area.x + 20, area.y + 40);
+        xdotool("click", "--repeat", 30, "--delay", 5, 4);
+      },
+      async Home() {
+        await app.run(
+          `document.querySelector(arguments[0]).querySelector(":scope > div button").focus(); return null;`,
+          list,
+        );
+        app.pressKeys("Home");
+      },
+      async End() {
+        app.pressKeys("End");
+      },
+      async "Page Up"() {
+        for (let press = 0; press < 5; press += 1) {
+          app.pressKeys("Prior");
+          await sleep(50);
+        }
+      },
+    };
+    const seen = {};
+    for (const [name, scroll] of Object.entries(scrolls)) {
+      const before = await scrollTop();
+      const frames = await magentaFrames(area, scroll);
+      seen[name] = { frames, moved: (await scrollTop()) - before };
+    }
+    await app.run(`document.getElementById("entries-marked").remove(); return null;`);
+    const moved = Object.fromEntries(
+      Object.entries(seen).map(([name, { moved }]) => [name, moved]),
+    );
+    assert.ok(moved["scroll bar drag"] > 100000, JSON.stringify(moved));
+    assert.ok(moved["fast wheel"] < -500, JSON.stringify(moved));
+    assert.ok(moved.Home < -100000 && moved.End > 100000, JSON.stringify(moved));
+    assert.ok(moved["Page Up"] < -500, JSON.stringify(moved));
+    assert.ok(seen["scroll bar drag"].frames.length > 10, "the drag's frames were seen");
+    const blank = Object.entries(seen).flatMap(([name, { frames }]) =>
+      frames.flatMap((share, frame) =>
+        share < 0.6 ? [`${name}, frame ${frame}: ${share.toFixed(2)}`] : [],
+      ),
+    );
+    assert.deepEqual(blank, []);
   });
 
   test("a press on the open note's entry while the body has focus keeps the focus in it as it moves to the top", async () => {

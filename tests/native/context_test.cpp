@@ -36,6 +36,7 @@ TEST(Context, IdentityPackageAndWindow) {
   EXPECT_EQ(context.window.inner_size.width, 1400);
   EXPECT_EQ(context.window.inner_size.height, 900);
   EXPECT_EQ(context.window.devtools, false);
+  EXPECT_EQ(context.later_asset_types, std::vector<std::string>{"font/"});
   EXPECT_TRUE(context.window.resizable && context.window.visible && context.window.decorations);
   EXPECT_FALSE(context.window.centered || context.window.fullscreen || context.window.maximized);
   EXPECT_FALSE(context.security.content_security_policy);

@@ -34,7 +34,7 @@ class FilePlugin : public ::testing::Test {
     stdfs::remove_all(root);
   }
 
-  shell::Reply write(const stdfs::path& path, const std::string& bytes) {
+  ReplyValue write(const stdfs::path& path, const std::string& bytes) {
     shell::GCharPtr encoded(g_uri_escape_string(path.c_str(), nullptr, FALSE));
     return caller.call(fs, "write_file", shell::RawBody{bytes}, granted_scopes("fs.write_file"),
                        {{"path", encoded.get()}});
@@ -51,7 +51,7 @@ class FilePlugin : public ::testing::Test {
 TEST_F(FilePlugin, WritesTheWholeBodyToAPathInsideTheHomeFolder) {
   const stdfs::path target = home / "notes with spaces & signs%.doc";
   const std::string bytes("<html>\0\xff</html>", 15);
-  const shell::Reply written = write(target, bytes);
+  const ReplyValue written = write(target, bytes);
   ASSERT_TRUE(written) << written.error();
   EXPECT_EQ(contents(target), bytes);
   ASSERT_TRUE(write(target, "again"));
@@ -60,7 +60,7 @@ TEST_F(FilePlugin, WritesTheWholeBodyToAPathInsideTheHomeFolder) {
 
 TEST_F(FilePlugin, RefusesAWriteOutsideTheScopeAndWritesNothing) {
   const stdfs::path target = outside / "export.doc";
-  const shell::Reply refused = write(target, "bytes");
+  const ReplyValue refused = write(target, "bytes");
   ASSERT_FALSE(refused);
   EXPECT_THAT(refused.error(), HasSubstr("forbidden path"));
   EXPECT_FALSE(stdfs::exists(target));
@@ -76,7 +76,7 @@ TEST_F(FilePlugin, WritesWhereTheSaveDialogChoseEvenOutsideTheHomeFolder) {
         EXPECT_EQ(args["defaultPath"], "Untitled note.docx");
         return chosen.string();
       }});
-  const shell::Reply path =
+  const ReplyValue path =
       caller.call(dialog, "save", nlohmann::json{{"defaultPath", "Untitled note.docx"}}, {});
   ASSERT_TRUE(path);
   EXPECT_EQ(*path, chosen.string());
@@ -88,7 +88,7 @@ TEST_F(FilePlugin, WritesWhereTheSaveDialogChoseEvenOutsideTheHomeFolder) {
 TEST_F(FilePlugin, ACancelledDialogAddsNothing) {
   shell::Plugin dialog = shell::plugins::dialog(
       {.answer = [](std::string_view, const nlohmann::json&) { return nlohmann::json(); }});
-  const shell::Reply path = caller.call(dialog, "open", nlohmann::json::object(), {});
+  const ReplyValue path = caller.call(dialog, "open", nlohmann::json::object(), {});
   ASSERT_TRUE(path);
   EXPECT_TRUE(path->is_null());
   EXPECT_FALSE(caller.allowance.admits(outside));
@@ -96,18 +96,18 @@ TEST_F(FilePlugin, ACancelledDialogAddsNothing) {
 
 TEST_F(FilePlugin, AFailedWriteNamesTheTargetAndLeavesNoFileBehind) {
   const stdfs::path missing = home / "missing-folder" / "export.doc";
-  const shell::Reply failed = write(missing, "bytes");
+  const ReplyValue failed = write(missing, "bytes");
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(),
             "cannot write " + missing.string() + ": No such file or directory (os error 2)");
   EXPECT_FALSE(stdfs::exists(home / "missing-folder"));
   stdfs::create_directory(home / "export.doc");
-  const shell::Reply over_folder = write(home / "export.doc", "bytes");
+  const ReplyValue over_folder = write(home / "export.doc", "bytes");
   ASSERT_FALSE(over_folder);
   EXPECT_THAT(over_folder.error(),
               ::testing::StartsWith("cannot write " + (home / "export.doc").string() + ": "));
   stdfs::remove(home / "export.doc");
-  const shell::Reply bad =
+  const ReplyValue bad =
       caller.call(fs, "write_file", nlohmann::json{{"path", "x"}}, granted_scopes("fs.write_file"));
   EXPECT_THAT(bad.error(), HasSubstr("header path"));
   EXPECT_TRUE(stdfs::is_empty(home));
@@ -115,7 +115,7 @@ TEST_F(FilePlugin, AFailedWriteNamesTheTargetAndLeavesNoFileBehind) {
 
 TEST_F(FilePlugin, ReadsMetadataInsideTheScopeOnly) {
   std::ofstream(home / "brief.pdf") << "%PDF-1.7";
-  const shell::Reply info =
+  const ReplyValue info =
       caller.call(fs, "stat", nlohmann::json{{"path", (home / "brief.pdf").string()}},
                   granted_scopes("fs.stat"));
   ASSERT_TRUE(info) << info.error();

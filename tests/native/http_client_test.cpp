@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "reply_value.hpp"
 #include "shell/gobject.hpp"
 #include "shell/http_client.hpp"
 
@@ -155,11 +156,11 @@ class HttpClient : public ::testing::Test {
 
   // Runs one asynchronous step to its answer, or fails after a few seconds.
   template <typename Step>
-  shell::Reply await(Step step) {
+  ReplyValue await(Step step) {
     auto answer = std::make_shared<std::optional<shell::Reply>>();
     step([answer](shell::Reply reply) { *answer = std::move(reply); });
     if (!run_until([&] { return answer->has_value(); })) return std::unexpected("no answer");
-    return std::move(**answer);
+    return value_of(std::move(**answer));
   }
 
   template <typename Done>
@@ -173,21 +174,21 @@ class HttpClient : public ::testing::Test {
   }
 
   std::uint64_t prepare(const std::string& path) {
-    auto rid = client->prepare({{"method", "GET"}, {"url", base + path}}, scopes());
+    auto rid = value_of(client->prepare({{"method", "GET"}, {"url", base + path}}, scopes()));
     EXPECT_TRUE(rid) << rid.error();
     return rid ? rid->get<std::uint64_t>() : 0;
   }
 
-  shell::Reply send(std::uint64_t rid) {
+  ReplyValue send(std::uint64_t rid) {
     return await([&](shell::Responder respond) { client->send({{"rid", rid}}, respond); });
   }
 
-  shell::Reply read(std::uint64_t rid) {
+  ReplyValue read(std::uint64_t rid) {
     return await([&](shell::Responder respond) { client->read_body({{"rid", rid}}, respond); });
   }
 
   std::string body(std::uint64_t rid) {
-    const shell::Reply whole = read(rid);
+    const ReplyValue whole = read(rid);
     if (!whole) return "failed: " + whole.error();
     return std::string(whole->get_binary().begin(), whole->get_binary().end());
   }
@@ -195,7 +196,7 @@ class HttpClient : public ::testing::Test {
   // Fetches base + path to its body.
   std::string fetch(const std::string& path) {
     const std::uint64_t rid = prepare(path);
-    const shell::Reply head = send(rid);
+    const ReplyValue head = send(rid);
     if (!head) return "failed: " + head.error();
     return body(rid);
   }
@@ -211,7 +212,7 @@ class HttpClient : public ::testing::Test {
 
 TEST_F(HttpClient, AnswersTheHeadThenTheWholeBody) {
   const std::uint64_t rid = prepare("/status");
-  const shell::Reply response = send(rid);
+  const ReplyValue response = send(rid);
   ASSERT_TRUE(response) << response.error();
   EXPECT_EQ((*response)["status"], 201);
   EXPECT_EQ((*response)["url"], base + "/status");
@@ -237,7 +238,7 @@ TEST_F(HttpClient, ReadsTheBodyAsTextWhenAsked) {
   const std::uint64_t rid = prepare("/chunked");
   ASSERT_TRUE(send(rid));
   EXPECT_EQ(read_as(rid, "yes").error(), "text must be true or false");
-  const shell::Reply whole = read_as(rid, true);
+  const ReplyValue whole = read_as(rid, true);
   ASSERT_TRUE(whole) << whole.error();
   EXPECT_EQ(*whole, std::string(200 * 1024, 'x'));
   EXPECT_EQ(client->open_requests(), 0u);
@@ -245,7 +246,7 @@ TEST_F(HttpClient, ReadsTheBodyAsTextWhenAsked) {
 
 TEST_F(HttpClient, FollowsARedirectOnlyInsideTheScope) {
   const std::uint64_t moved = prepare("/moved");
-  const shell::Reply redirected = send(moved);
+  const ReplyValue redirected = send(moved);
   ASSERT_TRUE(redirected) << redirected.error();
   EXPECT_EQ((*redirected)["status"], 201);
   EXPECT_EQ((*redirected)["url"], base + "/status");
@@ -263,7 +264,7 @@ TEST_F(HttpClient, FollowsARedirectOnlyInsideTheScope) {
         },
         g_strdup(target.c_str()), g_free);
     const std::uint64_t away = prepare("/away");
-    const shell::Reply refused = send(away);
+    const ReplyValue refused = send(away);
     ASSERT_FALSE(refused) << target;
     EXPECT_EQ(refused.error(), "the address " + target + " is outside the HTTP client's scope");
   }
@@ -273,7 +274,7 @@ TEST_F(HttpClient, FollowsARedirectOnlyInsideTheScope) {
 
 TEST_F(HttpClient, CancelStopsAPendingStepAndFreesTheConnection) {
   const std::uint64_t silent = prepare("/silent");
-  const shell::Reply cancelled = await([&](shell::Responder respond) {
+  const ReplyValue cancelled = await([&](shell::Responder respond) {
     client->send({{"rid", silent}}, respond);
     client->send({{"rid", silent}}, [](shell::Reply again) {
       EXPECT_EQ(again.error(), "the request has been sent already");
@@ -291,14 +292,14 @@ TEST_F(HttpClient, CancelStopsAPendingStepAndFreesTheConnection) {
   const std::uint64_t waiting = prepare("/status");
   client->send({{"rid", waiting}}, [third](shell::Reply head) { *third = std::move(head); });
   EXPECT_FALSE(run_until([&] { return third->has_value(); }, 1));
-  const shell::Reply stopped = await([&](shell::Responder respond) {
+  const ReplyValue stopped = await([&](shell::Responder respond) {
     client->read_body({{"rid", first}}, respond);
     EXPECT_TRUE(client->cancel({{"rid", first}}));
   });
   EXPECT_EQ(stopped.error(), "the request was cancelled");
   EXPECT_FALSE(client->cancel({{"rid", first}}));
   ASSERT_TRUE(run_until([&] { return third->has_value(); }));
-  const shell::Reply& head = **third;
+  const ReplyValue head = value_of(**third);
   ASSERT_TRUE(head) << head.error();
   EXPECT_EQ((*head)["status"], 201);
   EXPECT_EQ(body(waiting), "created");
@@ -342,9 +343,9 @@ TEST_F(HttpClient, RefusesAnAddressOutsideTheScopeBeforeAnythingIsSent) {
 
 TEST_F(HttpClient, RejectsACertificateItWasNotToldToTrust) {
   shell::HttpClient system_trust;
-  auto rid = system_trust.prepare({{"url", base + "/status"}}, scopes());
+  auto rid = value_of(system_trust.prepare({{"url", base + "/status"}}, scopes()));
   ASSERT_TRUE(rid);
-  const shell::Reply response = await([&](shell::Responder respond) {
+  const ReplyValue response = await([&](shell::Responder respond) {
     system_trust.send({{"rid", *rid}}, respond);
   });
   EXPECT_FALSE(response);

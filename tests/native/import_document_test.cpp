@@ -62,7 +62,7 @@ class ImportDocument : public TempHome {
     write_file(source, "%PDF-1.7 original");
   }
 
-  shell::Reply import(const std::string& src, const std::string& name) {
+  ReplyValue import(const std::string& src, const std::string& name) {
     return call("import_document", {{"srcPath", src}, {"originalName", name}});
   }
 

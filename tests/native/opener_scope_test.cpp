@@ -77,7 +77,7 @@ TEST(OpenerPlugin, RefusesBeforeOpeningAndReportsTheSystemsAnswer) {
                            granted_scopes("opener.open_path")));
 
   // Admitted: the system's launcher decides; a failure (no handler installed) is its own text.
-  const shell::Reply opened = caller.call(
+  const ReplyValue opened = caller.call(
       opener, "open_url", nlohmann::json{{"url", "mailto:clerk@example.com"}}, url_scopes);
   if (!opened) {
     EXPECT_FALSE(opened.error().empty());

@@ -18,15 +18,15 @@ class PdfAccess : public TempHome {
     write_file(home / "outside.pdf", "%PDF-1.7 outside");
   }
 
-  shell::Reply read(const std::string& path) {
+  ReplyValue read(const std::string& path) {
     return call("read_local_pdf_base64", {{"path", path}});
   }
 
-  shell::Reply read_bytes(const std::string& path) {
+  ReplyValue read_bytes(const std::string& path) {
     return call("read_local_pdf_bytes", {{"path", path}});
   }
 
-  static std::string bytes_of(const shell::Reply& reply) {
+  static std::string bytes_of(const ReplyValue& reply) {
     const auto& bytes = reply.value().get_binary();
     return std::string(bytes.begin(), bytes.end());
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "reply_value.hpp"
 #include "shell/context.hpp"
 #include "shell/plugin.hpp"
 
@@ -18,9 +19,9 @@ struct PluginCaller {
 
   PluginCaller() { context.identity.identifier = "com.zenuko.tessivar"; }
 
-  shell::Reply call(shell::Plugin& plugin, const std::string& operation, shell::CommandArgs args,
-                    const shell::GrantedScopes& scopes,
-                    std::map<std::string, std::string> headers = {}) {
+  ReplyValue call(shell::Plugin& plugin, const std::string& operation, shell::CommandArgs args,
+                  const shell::GrantedScopes& scopes,
+                  std::map<std::string, std::string> headers = {}) {
     std::optional<shell::Reply> answer;
     shell::CommandCall call{plugin.name + "." + operation,
                             std::move(args),
@@ -30,6 +31,6 @@ struct PluginCaller {
                             [&answer](shell::Reply reply) { answer = std::move(reply); }};
     plugin.commands.at(operation)({std::move(call), scopes}, host);
     while (!answer) g_main_context_iteration(nullptr, TRUE);
-    return std::move(*answer);
+    return value_of(std::move(*answer));
   }
 };

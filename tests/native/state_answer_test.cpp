@@ -68,7 +68,13 @@ class StateAnswer : public TempHome {
   Answer answer_to(std::string_view stored) {
     write_file(store() / "tessivar_state.json", stored);
     const auto reply = dispatch_command("get_tessivar_state", json::object()).value();
-    return {shell::encode_answer(reply), reply && shell::json_text_of(*reply)};
+    const bool own_text = reply && std::holds_alternative<shell::JsonText>(*reply);
+    auto wire = shell::encode_answer(reply, false);
+    if (!wire) return {std::unexpected(wire.error()), own_text};
+    gsize size = 0;
+    const auto* data = static_cast<const char*>(g_bytes_get_data(wire->body.get(), &size));
+    EXPECT_STREQ(wire->content_type, shell::json_content_type);
+    return {std::string(data, size), own_text};
   }
 
   // The answer matches the one of the value read and written again, as the page reads it.
@@ -79,8 +85,7 @@ class StateAnswer : public TempHome {
       return;
     }
     ASSERT_TRUE(answer.wire) << stored;
-    ASSERT_TRUE(answer.wire->starts_with("j")) << stored;
-    const std::string_view text = std::string_view(*answer.wire).substr(1);
+    const std::string_view text = *answer.wire;
     // The page's reader refuses a byte order mark.
     EXPECT_FALSE(text.starts_with("\xEF\xBB\xBF")) << stored;
     EXPECT_EQ(events_of(text), events_of(value->dump())) << stored;

@@ -25,7 +25,7 @@ class StateChanges : public TempHome {
     return read_file(state_file());
   }
 
-  shell::Reply save_changes(std::uint64_t base, const json& changes) {
+  ReplyValue save_changes(std::uint64_t base, const json& changes) {
     return call("save_tessivar_state_changes", {{"base", base}, {"changes", changes}});
   }
 
@@ -36,7 +36,7 @@ class StateChanges : public TempHome {
   }
 };
 
-const shell::Reply base_gone = std::unexpected(std::string(state_base_gone));
+const ReplyValue base_gone = std::unexpected(std::string(state_base_gone));
 
 json case_table(const char* name) {
   return json::parse(read_file(fs::path(SOURCE_DIR) / "tests/cases" / name))["cases"];
@@ -88,9 +88,9 @@ TEST_F(StateChanges, TheLoadedStateIsTheBaseOnlyWhereThePageWritesItAlike) {
   }
 }
 
-// Only the page's first save builds on the load: after a save of changes, a failed load or a
-// failed save such changes are refused and the file kept, while the whole state is taken at any
-// time.
+// Only the page's first save builds on the load, and only while the file is the one answered:
+// after a save of changes, a failed load, a change to the file from elsewhere or a failed save
+// such changes are refused and the file kept, while the whole state is taken at any time.
 TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
   const std::string stored = pretty_json({{"version", 3}, {"n", 1}});
   const json change = json::array({json::array({"set", {"n"}, 2})});
@@ -107,6 +107,10 @@ TEST_F(StateChanges, TheLoadedStateIsTheBaseOfTheFirstSaveOnly) {
   write_file(state_file(), "{\"version\": 3,");
   ASSERT_FALSE(call("get_tessivar_state"));
   refused_and_kept("a failed load");
+
+  load(stored);
+  write_file(state_file(), pretty_json({{"version", 3}, {"n", 7}}));
+  refused_and_kept("a change from elsewhere after the load");
 
   load(stored);
   ASSERT_FALSE(save_changes(0, json::array({json::array({"delete", {"missing"}})})));

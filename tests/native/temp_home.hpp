@@ -15,7 +15,7 @@
 
 #include "lib/command_bridge.hpp"
 #include "lib/temp_file.hpp"
-#include "shell/wire.hpp"
+#include "reply_value.hpp"
 
 namespace tessivar::testing {
 
@@ -48,14 +48,10 @@ class TempHome : public ::testing::Test {
   fs::path uploads() const { return store() / "uploads"; }
   fs::path state_file() const { return store() / "tessivar_state.json"; }
 
-  // The command's answer; one of JSON text as its value.
-  shell::Reply call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
+  ReplyValue call(std::string_view name, nlohmann::json args = nlohmann::json::object()) {
     auto reply = dispatch_command(name, shell::CommandArgs(std::move(args)));
     EXPECT_TRUE(reply.has_value()) << name << " is not a command";
-    auto answer = reply.value_or(std::unexpected("not a command"));
-    if (const auto text = answer ? shell::json_text_of(*answer) : std::nullopt)
-      return nlohmann::json::parse(*text);
-    return answer;
+    return value_of(reply.value_or(std::unexpected("not a command")));
   }
 
   fs::path home;

@@ -16,43 +16,58 @@ json nested(std::size_t levels) {
   return value;
 }
 
-TEST(Wire, AnswersTravelAsTaggedTextOrAnError) {
-  const struct {
-    shell::Reply answer;
-    std::expected<std::string, std::string> wire;
-  } cases[] = {
-      {json("62019CJ0311"), "t62019CJ0311"},
-      {json(""), "t"},
-      {json::binary({0x00, 0xff, 0x10}), "tAP8Q"},
-      {json{{"version", 3}, {"notes", json::array()}}, R"(j{"notes":[],"version":3})"},
-      {json(nullptr), "jnull"},
-      {json::array({std::string("a\xff", 2)}), "j[\"a\xef\xbf\xbd\"]"},
-      {std::unexpected(std::string("PDF file not found")),
-       std::unexpected(std::string("PDF file not found"))},
-      {nested(shell::max_answer_depth), "j" + nested(shell::max_answer_depth).dump()},
-      {nested(shell::max_answer_depth + 1),
-       std::unexpected("the answer nests more than " + std::to_string(shell::max_answer_depth) +
-                       " levels of arrays and objects")},
-  };
-  for (const auto& c : cases) EXPECT_EQ(shell::encode_answer(c.answer), c.wire);
+// An answer as it travels: its content type and its bytes, or the error text.
+std::expected<std::pair<std::string, std::string>, std::string> travelled(shell::Reply answer,
+                                                                          bool as_bytes) {
+  auto wire = shell::encode_answer(std::move(answer), as_bytes);
+  if (!wire) return std::unexpected(wire.error());
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(wire->body.get(), &size));
+  return std::pair{std::string(wire->content_type), std::string(data ? data : "", size)};
 }
 
-TEST(Wire, ACallThatAsksForBytesGetsThemAsTheyAre) {
-  const auto text_of = [](const shell::Reply& answer) {
-    const auto wire = shell::encode_bytes_answer(answer);
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(wire.value().get(), &size));
-    return std::string(data ? data : "", size);
+shell::Bytes bytes(std::string_view text) { return {{text.begin(), text.end()}}; }
+
+TEST(Wire, EachKindOfAnswerTravelsWithItsOwnContentType) {
+  const std::string json_type = shell::json_content_type, text_type = shell::text_content_type,
+                    bytes_type = shell::bytes_content_type;
+  const std::string too_deep = "the answer nests more than " +
+                               std::to_string(shell::max_answer_depth) +
+                               " levels of arrays and objects";
+  const std::string not_bytes = "the command's answer is not bytes";
+  const struct {
+    shell::Reply answer;
+    bool as_bytes;
+    std::expected<std::pair<std::string, std::string>, std::string> wire;
+  } cases[] = {
+      {json("62019CJ0311"), false, std::pair{text_type, "62019CJ0311"}},
+      {json(""), false, std::pair{text_type, ""}},
+      {json{{"version", 3}, {"notes", json::array()}}, false,
+       std::pair{json_type, R"({"notes":[],"version":3})"}},
+      {json(nullptr), false, std::pair{json_type, "null"}},
+      {json::array({std::string("a\xff", 2)}), false, std::pair{json_type, "[\"a\xef\xbf\xbd\"]"}},
+      {nested(shell::max_answer_depth), false,
+       std::pair{json_type, nested(shell::max_answer_depth).dump()}},
+      {nested(shell::max_answer_depth + 1), false, std::unexpected(too_deep)},
+      // A JSON text goes as it stands; bytes that look like one stay bytes.
+      {shell::JsonText{"{ \"a\" : 1 }"}, false, std::pair{json_type, "{ \"a\" : 1 }"}},
+      {bytes("j{}"), false, std::pair{text_type, "ant9"}},
+      {bytes(std::string("\x00\xff\x10", 3)), false, std::pair{text_type, "AP8Q"}},
+      {bytes(""), false, std::pair{text_type, ""}},
+      {bytes(std::string("%\0\xff", 3)), true, std::pair{bytes_type, std::string("%\0\xff", 3)}},
+      {bytes("j{}"), true, std::pair{bytes_type, "j{}"}},
+      {bytes(""), true, std::pair{bytes_type, ""}},
+      {json("JVBE"), true, std::unexpected(not_bytes)},
+      {shell::JsonText{"{}"}, true, std::unexpected(not_bytes)},
   };
-  EXPECT_EQ(text_of(json::binary({0x25, 0x00, 0xff})), std::string("%\0\xff", 3));
-  EXPECT_EQ(text_of(json::binary({})), "");
-  EXPECT_EQ(shell::encode_bytes_answer(json("JVBE")).error(), "the command's answer is not bytes");
-  EXPECT_EQ(shell::encode_bytes_answer(std::unexpected(std::string("PDF file not found"))).error(),
-            "PDF file not found");
+  for (const auto& c : cases) EXPECT_EQ(travelled(c.answer, c.as_bytes), c.wire);
+  for (const bool as_bytes : {false, true})
+    EXPECT_EQ(travelled(std::unexpected(std::string("PDF file not found")), as_bytes),
+              std::unexpected(std::string("PDF file not found")));
 }
 
 TEST(Wire, AFarTooDeepAnswerIsRefusedWithoutCrashing) {
-  const auto wire = shell::encode_answer(nested(100000));
+  const auto wire = shell::encode_answer(nested(100000), false);
   ASSERT_FALSE(wire);
   EXPECT_NE(wire.error().find("nests more than"), std::string::npos);
 }

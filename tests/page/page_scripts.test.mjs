@@ -33,8 +33,9 @@ describe("plugin namespace scripts", () => {
   });
 });
 
-// A page of the shell whose calls go to `answer(request)`, which gives [status, text] or a
-// promise of it; `sent` keeps every request with its headers and its body as bytes.
+// A page of the shell whose calls go to `answer(request)`, which gives [status, text, content
+// type] (a plain text when the type is left out) or a promise of it; `sent` keeps every request
+// with its headers and its body as bytes.
 function shellPage(answer) {
   const sent = [];
   const window = page((w) => {
@@ -42,12 +43,12 @@ function shellPage(answer) {
     w.fetch = async (url, init) => {
       const request = { url, ...init, body: new Uint8Array(init.body) };
       sent.push(request);
-      const [status, text] = await answer(request);
+      const [status, text, type = "text/plain; charset=utf-8"] = await answer(request);
       return {
         ok: status === 200,
         status,
         text: async () => text,
-        headers: new Headers({ "Content-Length": String(text.length) }),
+        headers: new Headers({ "Content-Length": String(text.length), "Content-Type": type }),
         body: new Response(text).body,
       };
     };
@@ -58,20 +59,28 @@ function shellPage(answer) {
 }
 
 const text = (bytes) => new TextDecoder().decode(bytes);
+const json = (value) => [200, JSON.stringify(value), "application/json"];
 
 describe("the bridge", () => {
-  test("answers arrive as JSON text or plain text and resolve with their value", async () => {
-    const answers = ['j{"notes":[1,"t"]}', "tjust text", "t", 'j"quoted"'];
-    const { window } = shellPage(() => [200, answers.shift()]);
+  test("answers arrive as JSON text or plain text, told apart by their type", async () => {
+    const answers = [
+      json({ notes: [1, "t"] }),
+      [200, "just text"],
+      [200, ""],
+      json("quoted"),
+      [200, '{"a":1}', "text/plain"],
+    ];
+    const { window } = shellPage(() => answers.shift());
     const invoke = window.__SHELL_BRIDGE__.invoke;
     assert.equal(JSON.stringify(await invoke("get_tessivar_state")), '{"notes":[1,"t"]}');
     assert.equal(await invoke("read_local_pdf_base64", { path: "/a" }), "just text");
     assert.equal(await invoke("read_local_pdf_base64", { path: "/b" }), "");
     assert.equal(await invoke("x"), "quoted");
+    assert.equal(await invoke("x"), '{"a":1}');
   });
 
   test("posts JSON arguments with the run's token, the command named in the query", async () => {
-    const { window, sent } = shellPage(() => [200, 'j{"ok":1}']);
+    const { window, sent } = shellPage(() => json({ ok: 1 }));
     assert.equal(
       JSON.stringify(await window.__SHELL_BRIDGE__.invoke("get_notes", { a: "é" })),
       '{"ok":1}',
@@ -119,7 +128,7 @@ describe("the bridge", () => {
   });
 
   test("sends raw bytes as the body with headers beside them", async () => {
-    const { window, sent } = shellPage(() => [200, "jnull"]);
+    const { window, sent } = shellPage(() => json(null));
     await window.__SHELL__.fs.writeFile("/tmp/a b.doc", new Uint8Array([1, 2]));
     assert.equal(sent[0].url, "/__shell/call?fs.write_file");
     assert.equal(sent[0].headers["Content-Type"], "application/octet-stream");
@@ -136,10 +145,11 @@ describe("the bridge", () => {
       (request) =>
         new Promise((done) =>
           release.push(() =>
-            done([
-              200,
-              request.url.endsWith("state") && !request.headers["X-Shell-Piece"] ? "jnull" : "t",
-            ]),
+            done(
+              request.url.endsWith("state") && !request.headers["X-Shell-Piece"]
+                ? json(null)
+                : [200, ""],
+            ),
           ),
         ),
     );
@@ -181,7 +191,7 @@ describe("the bridge", () => {
     const { window, sent } = shellPage((request) =>
       request.headers["X-Shell-Piece"]?.endsWith(" 1")
         ? [400, "too many pieces are waiting"]
-        : [200, "t"],
+        : [200, ""],
     );
     await assert.rejects(
       window.__SHELL_BRIDGE__.invoke("save_tessivar_state", { state: "x".repeat(3 << 20) }),
@@ -191,7 +201,7 @@ describe("the bridge", () => {
   });
 
   test("arguments already encoded travel in the parts the page gives, split where large", async () => {
-    const { window, sent } = shellPage(() => [200, "j7"]);
+    const { window, sent } = shellPage(() => json(7));
     async function* parts() {
       yield new TextEncoder().encode('{"base":0,');
       yield new Uint8Array(300 * 1024).fill(32);
@@ -206,19 +216,19 @@ describe("the bridge", () => {
   });
 
   test("bytes answered as Base64 reach the page as byte values", async () => {
-    const { window } = shellPage(() => [200, "tAP8Q"]);
+    const { window } = shellPage(() => [200, "AP8Q"]);
     assert.deepEqual(Array.from(await window.__SHELL__.fs.readFile("/tmp/a")), [0, 255, 16]);
     assert.deepEqual(Array.from(await window.__SHELL__.http.readBody(4)), [0, 255, 16]);
   });
 
   test("namespaces are read-only", () => {
-    const { window } = shellPage(() => [200, "jnull"]);
+    const { window } = shellPage(() => json(null));
     assert.equal(Reflect.set(window.__SHELL__, "dialog", null), false);
     assert.equal(typeof window.__SHELL__.dialog.open, "function");
   });
 
   test("close hooks are awaited; the first failure's text is the answer", async () => {
-    const { window } = shellPage(() => [200, "jnull"]);
+    const { window } = shellPage(() => json(null));
     const ran = [];
     window.__SHELL_BRIDGE__.onCloseRequested(
       () => new Promise((done) => setTimeout(() => done(ran.push("saved")), 20)),

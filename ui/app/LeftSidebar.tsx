@@ -1,12 +1,12 @@
 import type { ReactNode } from "react";
-import { rowHeight } from "../common/rowHeight";
+import { columnHeight } from "../common/columnHeight";
 
 /** The sidebar: the product heading, a window drag region, above the sections given as children. */
 export function LeftSidebar({ children }: { children?: ReactNode }) {
   return (
     <aside
       className="tessivar-left-panel flex w-[200px] shrink-0 flex-col border-r border-[var(--tv-border)] bg-[var(--tv-sidebar)]"
-      style={rowHeight}
+      style={columnHeight}
     >
       <div
         data-shell-drag-region="true"

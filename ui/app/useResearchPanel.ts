@@ -2,7 +2,7 @@
 import { useCallback, useEffect, useState, type MouseEvent as ReactMouseEvent } from "react";
 import { usePanelResize } from "../common/usePanelResize";
 import { useStableRecord } from "../common/useStableRecord";
-import { useWindowWidth } from "../common/useWindowWidth";
+import { useWindowWidth } from "./useWindowWidth";
 import {
   initialResearchPanelWidth,
   isResearchPanelShortcut,

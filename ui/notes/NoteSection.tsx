@@ -6,7 +6,7 @@ import {
   type ReactNode,
 } from "react";
 import { openAddress } from "../common/openAddress";
-import { rowHeight } from "../common/rowHeight";
+import { columnHeight } from "../common/columnHeight";
 import { routeEditorClick, routeEditorHover } from "./routing";
 import { localDateTime } from "./text";
 import type { Note } from "../workspace/record";
@@ -184,7 +184,7 @@ export function NoteSection(props: NoteSectionProps) {
   if (!note) return null;
 
   return (
-    <section className="flex min-h-0 min-w-0 flex-1 flex-col" style={rowHeight}>
+    <section className="flex min-h-0 min-w-0 flex-1 flex-col" style={columnHeight}>
       <div className="tessivar-editor-header px-7 pt-5">
         <input
           className="mb-1 w-full border-none bg-transparent text-[22px] font-semibold leading-tight text-[#1a1a1a] outline-none placeholder:text-[#9a9a9a]"

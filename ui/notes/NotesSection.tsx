@@ -10,16 +10,14 @@ import {
 } from "react";
 import type { Note } from "../workspace/record";
 import { mergeClasses } from "../common/mergeClasses";
-import { useFrameLate } from "../common/useFrameLate";
 import { noteSorter } from "./noteOrder";
+import { useFrameLate } from "./useFrameLate";
 import { localDateTime } from "./text";
 import type { NotesView } from "./useNotes";
-import { ShownInOrder, type ItemRef, type ShownItem } from "./ShownInOrder";
 import { useVisibleRows } from "./useVisibleRows";
 
 interface NoteEntryProps {
   note: Note;
-  entryRef: ItemRef;
   current: boolean;
   selectNote: NotesView["selectNote"];
   openNoteMenu: NotesView["openNoteMenu"];
@@ -31,7 +29,6 @@ interface NoteEntryProps {
 /** Drawn again only when its note changes, so a keystroke redraws one entry. */
 const NoteEntry = memo(function NoteEntry({
   note,
-  entryRef,
   current,
   selectNote,
   openNoteMenu,
@@ -40,7 +37,6 @@ const NoteEntry = memo(function NoteEntry({
 }: NoteEntryProps) {
   return (
     <div
-      ref={entryRef}
       onFocus={() => onFocusWithin(note.id)}
       className={mergeClasses(
         "flex items-start gap-1 rounded-lg pl-2.5 pr-1 py-1.5 transition-colors",
@@ -75,8 +71,8 @@ const NoteEntry = memo(function NoteEntry({
 const listHeightGuess = () => window.innerHeight * 0.35;
 
 /** Stands for entries not drawn; not a `div`, so it is never taken for an entry. */
-function Spacer({ height, spacerRef }: { height: number; spacerRef: ItemRef }) {
-  return <span ref={spacerRef} aria-hidden="true" style={{ display: "block", height }} />;
+function Spacer({ height }: { height: number }) {
+  return <span aria-hidden="true" style={{ display: "block", height }} />;
 }
 
 /**
@@ -115,7 +111,16 @@ export function NotesSection({
   const focusLeft = useCallback((event: FocusEvent) => {
     if (!list.current?.contains(event.relatedTarget as Node | null)) setFocusedId(null);
   }, []);
-  const rows = useVisibleRows(list, "div", sortedNotes.length, focusedRow, listHeightGuess);
+  // The open note is in view at start.
+  const [startRow] = useState(() => sortedNotes.findIndex((note) => note.id === currentId));
+  const rows = useVisibleRows(
+    list,
+    "div",
+    sortedNotes.length,
+    focusedRow,
+    startRow,
+    listHeightGuess,
+  );
   const pressed = useRef<string | null>(null);
   const onPress = useCallback((id: string) => {
     pressed.current = id;
@@ -131,27 +136,20 @@ export function NotesSection({
     [selectNote],
   );
   const { openNoteMenu } = notes;
-  const items = rows.items.map((item): ShownItem => {
-    if (!("row" in item)) {
-      const key = `gap-${item.first}`;
-      return { key, draw: (ref) => <Spacer spacerRef={ref} height={item.height} /> };
-    }
+  const items = rows.items.map((item) => {
+    if (!("row" in item)) return <Spacer key={`gap-${item.first}`} height={item.height} />;
     const note = sortedNotes[item.row];
-    const key = typeof note.id === "string" ? note.id : `unnamed-${item.row}`;
-    return {
-      key,
-      draw: (ref) => (
-        <NoteEntry
-          entryRef={ref}
-          note={note}
-          current={note.id === currentId}
-          selectNote={selectNote}
-          openNoteMenu={openNoteMenu}
-          onPress={onPress}
-          onFocusWithin={setFocusedId}
-        />
-      ),
-    };
+    return (
+      <NoteEntry
+        key={typeof note.id === "string" ? note.id : `unnamed-${item.row}`}
+        note={note}
+        current={note.id === currentId}
+        selectNote={selectNote}
+        openNoteMenu={openNoteMenu}
+        onPress={onPress}
+        onFocusWithin={setFocusedId}
+      />
+    );
   });
   return (
     <div className="mt-2 px-3">
@@ -174,7 +172,7 @@ export function NotesSection({
         onBlur={focusLeft}
         className="max-h-[35vh] space-y-0.5 overflow-y-auto"
       >
-        <ShownInOrder items={items} />
+        {items}
       </div>
     </div>
   );

@@ -3,8 +3,10 @@
 // out of the list). Spacers stand for the rows not drawn, so the list's scroll height and scroll
 // position stay those of the whole list. Every row has the same height and the same gap
 // before it (a margin, which the spacers get too); the pitch (row plus gap) is measured from two
-// drawn rows.
-import { useCallback, useEffect, useLayoutEffect, useState, type RefObject } from "react";
+// drawn rows, again whenever the list or the first drawn row changes size.
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { flushSync } from "react-dom";
+import { useLatest } from "../common/useLatest";
 
 /** A row to draw, or a spacer of that height in place of the rows from `first`. */
 export type ListItem = { row: number } | { first: number; height: number };
@@ -30,15 +32,7 @@ interface Range {
   end: number;
 }
 
-function rangeInView(
-  list: HTMLElement | null,
-  count: number,
-  pitch: number,
-  heightGuess: () => number,
-): Range {
-  const top = list?.scrollTop ?? 0;
-  // Before the first layout, or without one (as in a DOM emulation), the guess.
-  const height = list?.clientHeight || heightGuess();
+function rangeAt(top: number, height: number, count: number, pitch: number): Range {
   const firstInView = Math.floor(top / pitch);
   return {
     first: Math.max(0, Math.min(count, firstInView - rowsAround)),
@@ -46,11 +40,29 @@ function rangeInView(
   };
 }
 
-function measured(list: HTMLElement | null, rowSelector: string): Metrics | null {
-  const [a, b] = list?.querySelectorAll(`:scope > ${rowSelector}`) ?? [];
-  if (!(a instanceof HTMLElement && b instanceof HTMLElement)) return null;
-  const pitch = b.offsetTop - a.offsetTop;
-  return pitch > 0 ? { pitch, gap: pitch - a.offsetHeight } : null;
+// Before the first layout, or without one (as in a DOM emulation), the guess.
+const viewHeight = (list: HTMLElement | null, heightGuess: () => number) =>
+  list?.clientHeight || heightGuess();
+
+/** The scroll position that puts `row` in the middle of the view. */
+const topCentring = (row: number, height: number, { pitch, gap }: Metrics) =>
+  Math.max(0, row * pitch - (height - pitch + gap) / 2);
+
+/** The first two drawn rows next to each other. */
+function adjacentRows(list: HTMLElement | null, rowSelector: string): [Element, Element] | null {
+  for (const row of list?.querySelectorAll(`:scope > ${rowSelector}`) ?? []) {
+    const next = row.nextElementSibling;
+    if (next?.matches(rowSelector)) return [row, next];
+  }
+  return null;
+}
+
+/** In fractions of a pixel, which a zoom or a text size can give: whole ones would drift. */
+function measured(rows: [Element, Element] | null): Metrics | null {
+  if (rows === null) return null;
+  const [a, b] = rows.map((row) => row.getBoundingClientRect());
+  const pitch = b.top - a.top;
+  return pitch > 0 ? { pitch, gap: pitch - a.height } : null;
 }
 
 /**
@@ -71,46 +83,88 @@ function listItems(drawn: readonly number[], count: number, { pitch, gap }: Metr
 
 /**
  * `rowSelector` tells the rows from the spacers among the list's children; `kept` is a row drawn
- * wherever it is, or -1. `heightGuess` is the list's height until it is laid out: when it is right,
- * the first layout finds the rows drawn that it needs, and the list is not drawn twice.
+ * wherever it is, or -1; `startRow` is the row in the middle of the view at the first drawing
+ * (when it is not in the view at the top), or -1. `heightGuess` is the list's height until it is
+ * laid out: when it is right, the first layout finds the rows drawn that it needs, and the list is
+ * not drawn twice. A scroll draws the rows it brings into view before its frame is painted.
  */
 export function useVisibleRows(
   list: RefObject<HTMLElement | null>,
   rowSelector: string,
   count: number,
   kept: number,
+  startRow: number,
   heightGuess: () => number,
 ): VisibleRows {
   const [metrics, setMetrics] = useState(firstGuess);
   const { pitch } = metrics;
+  // The start row, when the view at the top would not show it whole.
+  const [start] = useState(() => {
+    const height = heightGuess();
+    const shown = startRow < 0 || (startRow + 1) * firstGuess.pitch <= height;
+    return {
+      row: shown ? -1 : startRow,
+      top: shown ? 0 : topCentring(startRow, height, firstGuess),
+    };
+  });
   const [range, setRange] = useState<Range>(() =>
-    rangeInView(null, count, firstGuess.pitch, heightGuess),
+    rangeAt(start.top, heightGuess(), count, firstGuess.pitch),
   );
 
   const update = useCallback(() => {
-    const next = rangeInView(list.current, count, pitch, heightGuess);
+    const element = list.current;
+    const next = rangeAt(element?.scrollTop ?? 0, viewHeight(element, heightGuess), count, pitch);
     setRange((shown) => (shown.first === next.first && shown.end === next.end ? shown : next));
   }, [list, count, pitch, heightGuess]);
+
+  // The start row is put in view before the first frame; the rows are then those of its place.
+  useLayoutEffect(() => {
+    const element = list.current;
+    if (element && start.row >= 0)
+      element.scrollTop = topCentring(start.row, viewHeight(element, heightGuess), firstGuess);
+  }, [list, start, heightGuess]);
 
   // The count or the pitch changed: drawn before the frame, so the list never shows a gap.
   useLayoutEffect(update, [update]);
 
-  const twoRowsDrawn = range.end - range.first >= 2;
-  useLayoutEffect(() => {
-    const found = measured(list.current, rowSelector);
+  const remeasure = useCallback(() => {
+    const found = measured(adjacentRows(list.current, rowSelector));
     if (found !== null)
       setMetrics((known) =>
         known.pitch === found.pitch && known.gap === found.gap ? known : found,
       );
-  }, [list, rowSelector, twoRowsDrawn]);
+  }, [list, rowSelector]);
 
+  // A zoom, a face or a text size changes the rows' height, a resize the list's: the list and its
+  // first drawn row are watched, and a change is drawn before its frame.
+  const resized = useLatest(() =>
+    flushSync(() => {
+      remeasure();
+      update();
+    }),
+  );
+  const sizes = useRef<ResizeObserver | null>(null);
+  const sizedRow = useRef<Element | null>(null);
   useEffect(() => {
     const element = list.current;
     if (!element || typeof ResizeObserver === "undefined") return;
-    const observer = new ResizeObserver(update);
+    const observer = new ResizeObserver(() => resized.current());
     observer.observe(element);
-    return () => observer.disconnect();
-  }, [list, update]);
+    if (sizedRow.current) observer.observe(sizedRow.current);
+    sizes.current = observer;
+    return () => {
+      observer.disconnect();
+      sizes.current = null;
+    };
+  }, [list, resized]);
+  useLayoutEffect(() => {
+    const row = adjacentRows(list.current, rowSelector)?.[0] ?? null;
+    if (row === sizedRow.current) return;
+    if (sizedRow.current) sizes.current?.unobserve(sizedRow.current);
+    if (row) sizes.current?.observe(row);
+    sizedRow.current = row;
+    remeasure();
+  });
 
   const first = Math.min(range.first, count);
   const end = Math.min(range.end, count);
@@ -119,6 +173,8 @@ export function useVisibleRows(
     drawn.splice(kept < first ? 0 : drawn.length, 0, kept);
   return {
     items: listItems(drawn, count, metrics),
-    onScroll: update,
+    // React would draw a scroll's rows in a task of its own, after the frame had shown the list
+    // scrolled without them.
+    onScroll: () => flushSync(update),
   };
 }

@@ -12,6 +12,11 @@ export interface ShellByteStream {
   body: ReadableStream<Uint8Array>;
 }
 
+/**
+ * The core page script's bridge. A command answers a JSON value, a plain text (bytes as their
+ * Base64 text) or, through `invokeStream`, bytes as they are; each call rejects with the plain
+ * error text.
+ */
 interface ShellBridge {
   invoke(name: string, args?: unknown, options?: InvokeOptions): Promise<unknown>;
   invokeStream(name: string, args?: unknown, options?: InvokeOptions): Promise<ShellByteStream>;

@@ -42,11 +42,18 @@
     return new TextDecoder().decode(whole);
   }
 
+  // What an answer is, by its content type: JSON text, parsed here on the page's thread, or a
+  // plain text.
+  function valueOf(response, text) {
+    const type = (response.headers.get("Content-Type") || "").split(";")[0].trim();
+    return type === "application/json" ? JSON.parse(text) : text;
+  }
+
   // A call is a POST of its JSON arguments or raw bytes to the shell's own address, with the
-  // command's name as the query. The answer is text: "j" and JSON text, parsed here on the page's
-  // thread, or "t" and a plain text; a call that failed answers with an error status and the
-  // plain error text. A call that asks for bytes gets them as they come instead, the answer's
-  // stream and its length, so that no one large buffer of them is made on the page's thread.
+  // command's name as the query. The answer's content type says what it is: JSON text or a plain
+  // text; a call that failed answers with an error status and the plain error text. A call that
+  // asks for bytes gets them as they come instead, the answer's stream and its length, so that no
+  // one large buffer of them is made on the page's thread.
   function post(cmd, headers, body, asStream) {
     return send("/__shell/call?" + encodeURIComponent(cmd), {
       method: "POST",
@@ -64,7 +71,7 @@
       }
       return textOf(response).then((answer) => {
         if (!response.ok) throw answer;
-        return answer;
+        return valueOf(response, answer);
       });
     });
   }
@@ -105,9 +112,7 @@
     await Promise.all(inFlight);
     if (failed) throw failed.error;
     if (count > 0) headers["X-Shell-Pieces"] = name + " " + count;
-    const answer = await post(cmd, headers, held || new Uint8Array(0), asStream);
-    if (asStream) return answer;
-    return answer[0] === "j" ? JSON.parse(answer.slice(1)) : answer.slice(1);
+    return post(cmd, headers, held || new Uint8Array(0), asStream);
   }
 
   function headersOf(options, type) {

@@ -54,7 +54,7 @@ std::expected<std::string, std::string> read_bytes(const Path& path) {
 Reply read_file(const Path& path, const nlohmann::json&) {
   auto bytes = read_bytes(path);
   if (!bytes) return std::unexpected(bytes.error());
-  return nlohmann::json::binary(std::vector<std::uint8_t>(bytes->begin(), bytes->end()));
+  return Bytes{std::vector<std::uint8_t>(bytes->begin(), bytes->end())};
 }
 
 Reply read_text_file(const Path& path, const nlohmann::json&) {

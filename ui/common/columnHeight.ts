@@ -6,4 +6,4 @@ import type { CSSProperties } from "react";
  * date changing once a second as the user types), but only the changed part of an item with a
  * height of its own. The column has no vertical margin, so the two heights are the same.
  */
-export const rowHeight: CSSProperties = { height: "100%" };
+export const columnHeight: CSSProperties = { height: "100%" };

@@ -1,4 +1,4 @@
-#include "shell/answer_stream.hpp"
+#include "shell/capped_bytes_stream.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -59,7 +59,7 @@ struct WaitingRead {
   gpointer user_data;
 };
 
-struct CappedStream {
+struct CappedBytesStream {
   GInputStream parent;
   GBytes* bytes;
   std::size_t at;
@@ -71,16 +71,16 @@ struct CappedStream {
   WaitingRead read;
 };
 
-struct CappedStreamClass {
+struct CappedBytesStreamClass {
   GInputStreamClass parent_class;
 };
 
-G_DEFINE_TYPE(CappedStream, capped_stream, G_TYPE_INPUT_STREAM)
+G_DEFINE_TYPE(CappedBytesStream, capped_bytes_stream, G_TYPE_INPUT_STREAM)
 
-CappedStream* capped(gpointer stream) { return reinterpret_cast<CappedStream*>(stream); }
+CappedBytesStream* capped(gpointer stream) { return reinterpret_cast<CappedBytesStream*>(stream); }
 
 gssize read_some(GInputStream* stream, void* buffer, gsize count, GCancellable*, GError**) {
-  CappedStream* self = capped(stream);
+  CappedBytesStream* self = capped(stream);
   gsize size = 0;
   const auto* data = static_cast<const char*>(g_bytes_get_data(self->bytes, &size));
   const std::size_t taken = std::min({count, self->most_per_read, size - self->at});
@@ -90,7 +90,7 @@ gssize read_some(GInputStream* stream, void* buffer, gsize count, GCancellable*,
 }
 
 // Answers the waiting read; its callback may ask for the next one.
-void answer_waiting(CappedStream* self) {
+void answer_waiting(CappedBytesStream* self) {
   const WaitingRead read = self->read;
   self->waiting = false;
   auto* result = result_of(g_object_new(read_result_get_type(), nullptr));
@@ -110,7 +110,7 @@ GSourceFuncs answers_funcs = {nullptr, nullptr, dispatch_answers, nullptr, nullp
 // One turn of the loop answers the waiting read and those asked for in its callback, up to
 // answer_reads_per_turn; the stream is held, as a callback may let go of it.
 gboolean answer_reads(gpointer stream) {
-  CappedStream* self = capped(g_object_ref(stream));
+  CappedBytesStream* self = capped(g_object_ref(stream));
   for (std::size_t turn = 0; turn < answer_reads_per_turn && self->waiting; ++turn)
     answer_waiting(self);
   if (!self->waiting) g_source_set_ready_time(self->answers, -1);
@@ -122,7 +122,7 @@ gboolean answer_reads(gpointer stream) {
 // asynchronous read, in the turn that answered the read before it or a later one.
 void read_some_async(GInputStream* stream, void* buffer, gsize count, int priority,
                      GCancellable* cancellable, GAsyncReadyCallback callback, gpointer data) {
-  CappedStream* self = capped(stream);
+  CappedBytesStream* self = capped(stream);
   if (!self->answers) {
     self->answers = g_source_new(&answers_funcs, sizeof(GSource));
     g_source_set_callback(self->answers, answer_reads, self, nullptr);
@@ -143,31 +143,31 @@ gssize read_some_finish(GInputStream*, GAsyncResult* result, GError** error) {
   return -1;
 }
 
-void capped_stream_finalize(GObject* object) {
-  CappedStream* self = capped(object);
+void capped_bytes_stream_finalize(GObject* object) {
+  CappedBytesStream* self = capped(object);
   if (self->answers) {
     g_source_destroy(self->answers);
     g_source_unref(self->answers);
   }
   g_bytes_unref(self->bytes);
-  G_OBJECT_CLASS(capped_stream_parent_class)->finalize(object);
+  G_OBJECT_CLASS(capped_bytes_stream_parent_class)->finalize(object);
 }
 
-void capped_stream_class_init(CappedStreamClass* type) {
-  G_OBJECT_CLASS(type)->finalize = capped_stream_finalize;
+void capped_bytes_stream_class_init(CappedBytesStreamClass* type) {
+  G_OBJECT_CLASS(type)->finalize = capped_bytes_stream_finalize;
   auto* stream = G_INPUT_STREAM_CLASS(type);
   stream->read_fn = read_some;
   stream->read_async = read_some_async;
   stream->read_finish = read_some_finish;
 }
 
-void capped_stream_init(CappedStream*) {}
+void capped_bytes_stream_init(CappedBytesStream*) {}
 
 }  // namespace
 
 GObjectPtr<GInputStream> capped_bytes_stream(GBytes* bytes, std::size_t most_per_read,
                                              int priority_shift) {
-  auto* stream = capped(g_object_new(capped_stream_get_type(), nullptr));
+  auto* stream = capped(g_object_new(capped_bytes_stream_get_type(), nullptr));
   stream->bytes = g_bytes_ref(bytes);
   stream->at = 0;
   stream->most_per_read = std::max<std::size_t>(most_per_read, 1);

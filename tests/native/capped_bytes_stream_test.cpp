@@ -1,4 +1,4 @@
-#include "shell/answer_stream.hpp"
+#include "shell/capped_bytes_stream.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::string sample(std::size_t size) {
   return text;
 }
 
-TEST(AnswerStream, ReadsNeverGiveMoreThanTheCapAndEndWithTheWholeAnswer) {
+TEST(CappedBytesStream, ReadsNeverGiveMoreThanTheCapAndEndWithTheWholeAnswer) {
   for (const std::size_t size : {0u, 1u, 10u, 11u, 25u}) {
     const std::string answer = sample(size);
     const auto stream = shell::capped_bytes_stream(bytes_of(answer).get(), 5);
@@ -81,7 +81,7 @@ void read_to_end(AsyncRead& state) {
   }
 }
 
-TEST(AnswerStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMessage) {
+TEST(CappedBytesStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMessage) {
   for (const std::size_t size :
        {std::size_t{0}, shell::answer_read_bytes, (std::size_t{1} << 20) + 7}) {
     const std::string answer = sample(size);
@@ -100,11 +100,11 @@ TEST(AnswerStream, AsynchronousReadsAnswerOnTheMainContextInPiecesThatFitOneMess
   }
 }
 
-TEST(AnswerStream, AFaceWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
+TEST(CappedBytesStream, AFaceWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
   const std::string face = sample(100000);
   const std::string script = sample(300000);
-  const auto face_stream = shell::capped_bytes_stream(
-      bytes_of(face).get(), shell::answer_read_bytes, shell::face_answer_priority_shift);
+  const auto face_stream =
+      shell::capped_bytes_stream(bytes_of(face).get(), shell::answer_read_bytes, 1);
   const auto script_stream =
       shell::capped_bytes_stream(bytes_of(script).get(), shell::answer_read_bytes);
   AsyncRead face_read{face_stream.get()};
@@ -119,7 +119,7 @@ TEST(AnswerStream, AFaceWaitsForTheAnswersReadMeanwhileAtTheUsualPriority) {
   EXPECT_EQ(face_read.error, nullptr);
 }
 
-TEST(AnswerStream, ACancelledReadAnswersWithTheCancellationAndTheStreamLeavesNoSourceBehind) {
+TEST(CappedBytesStream, ACancelledReadAnswersWithTheCancellationAndTheStreamLeavesNoSourceBehind) {
   const std::string answer = sample(100000);
   {
     auto stream = shell::capped_bytes_stream(bytes_of(answer).get(), 5000);

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { afterNextFrame } from "./afterNextFrame";
+import { afterNextFrame } from "../common/afterNextFrame";
 
 /**
  * `value` as it was a frame ago: a change is taken in a task after the next frame is drawn, so
