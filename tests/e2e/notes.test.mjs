@@ -8,10 +8,12 @@ import {
   openApp,
   ownClipboard,
   readStoredState,
+  recordingWebHandler,
   selectInEditor,
   sleep,
   temporaryHome,
   waitForStored,
+  waitUntil,
 } from "./webdriver.mjs";
 
 const enterKey = "\uE007";
@@ -43,9 +45,10 @@ async function pasteClipboard(app, content, changed) {
 
 describe("notes and the editor in the real window", () => {
   const home = temporaryHome();
+  const webHandler = recordingWebHandler();
   let app;
   before(async () => {
-    app = await openApp(home.home);
+    app = await openApp(home.home, { webHandler });
   });
   after(async () => {
     await app.close();
@@ -176,6 +179,11 @@ describe("notes and the editor in the real window", () => {
     ]);
     assert.equal(await app.run("return document.querySelector('.z-\\\\[120\\\\]')"), null);
     assert.match(await app.run("return location.href"), /^app:\/\/localhost\//);
+    await waitUntil(() => webHandler.opened().length > 0, 10000, "the web handler");
+    assert.deepEqual(
+      webHandler.opened().map((address) => new URL(address).href),
+      ["https://example.org/"],
+    );
 
     await app.click(link);
     await app.click(button("Remove link (keep text)"));

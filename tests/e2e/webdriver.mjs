@@ -283,6 +283,8 @@ async function openSession({
         // the application may already be gone
       }
       driver.kill();
+      // A program the application handed an address to may hold the driver's pipe open.
+      driver.stderr.destroy();
       // The application and its web processes may still write into HOME while they end.
       await waitUntil(
         () => !started.some(isRunning),

@@ -180,6 +180,7 @@ describe("workspace in the real window", () => {
       }
     } finally {
       await app.close();
+      home.remove();
     }
   });
 
@@ -215,6 +216,7 @@ describe("workspace in the real window", () => {
       );
     } finally {
       await app.close();
+      home.remove();
     }
   });
 
@@ -300,6 +302,7 @@ describe("workspace in the real window", () => {
       assert.ok(stored.notes[0].bodyHtml.startsWith(paragraph.repeat(40000)));
     } finally {
       await app.close();
+      home.remove();
     }
   });
 });
