@@ -14,7 +14,7 @@
 #include "lib/atomic_file.hpp"
 #include "lib/file_io.hpp"
 #include "lib/json_reader.hpp"
-#include "lib/page_numbers.hpp"
+#include "lib/javascript_numbers.hpp"
 #include "lib/pretty_json.hpp"
 #include "lib/servable_json.hpp"
 #include "lib/state_backup.hpp"

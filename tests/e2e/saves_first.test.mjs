@@ -7,7 +7,7 @@ import { archiveWorkspace, oneNoteWorkspace } from "./seed.mjs";
 import { liveWorkspaceShown, startSession, stateFileOf, storeOf, waitUntil } from "./webdriver.mjs";
 
 const table = (name) => JSON.parse(readFileSync(new URL(`../cases/${name}`, import.meta.url)));
-const numbers = table("page_numbers.json").cases;
+const numbers = table("javascript_numbers.json").cases;
 const numbersOf = (held) => `[${numbers.filter((c) => c.held === held).map((c) => c.stored)}]`;
 
 /** A state file's text holding `numbers` as written, in a member of its own and in a note. */

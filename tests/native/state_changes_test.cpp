@@ -67,7 +67,7 @@ TEST_F(StateChanges, ChangesStoreTheSameBytesAsTheWholeState) {
 // as from the page's text of it: each number as a file holds it, beside the same state with the
 // number as the page writes it back.
 TEST_F(StateChanges, TheLoadedStateIsTheBaseOnlyWhereThePageWritesItAlike) {
-  for (const json& c : case_table("page_numbers.json")) {
+  for (const json& c : case_table("javascript_numbers.json")) {
     const std::string stored = c["stored"], page = c["page"];
     const auto state_text = [](const std::string& number) {
       return R"({"version": 3, "notes": [{"id": "n", "at": [)" + number + R"(, "x"]}], "n": )" +

@@ -1,7 +1,7 @@
 // A save carries only what changed, and what the store rebuilds from it is exactly the record: the
 // JSON text is JSON.stringify's, and the changes applied to the last saved value give the next.
 import { describe, expect, it } from "vitest";
-import numberTable from "../cases/page_numbers.json";
+import numberTable from "../cases/javascript_numbers.json";
 import changeTable from "../cases/state_changes.json";
 import storedTable from "../cases/stored_states.json";
 import { listedUploads } from "../../ui/documents/uploads";

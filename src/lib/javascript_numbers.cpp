@@ -1,4 +1,4 @@
-#include "lib/page_numbers.hpp"
+#include "lib/javascript_numbers.hpp"
 
 #include <cmath>
 #include <cstdint>
